@@ -1,0 +1,20 @@
+#pragma once
+
+namespace clinic {
+
+// Process-wide state (single-instance references, shared events, caches) survives scene
+// changes. Every such holder registers one reset function here, so a test can bring the
+// whole process back to its freshly started state with one call.
+class Statics {
+ public:
+  using ResetFn = void (*)();
+
+  // Registers a reset function; returns true so it can initialise a static flag:
+  //   static const bool registered = Statics::Register(&Foo::ResetStatics);
+  static bool Register(ResetFn fn);
+
+  // Runs every registered reset function, in registration order.
+  static void ResetAll();
+};
+
+}  // namespace clinic
