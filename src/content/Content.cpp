@@ -1,0 +1,25 @@
+#include "content/Content.h"
+
+#include "content/Assets.h"
+#include "content/World1.h"
+
+namespace clinic::content {
+
+void RegisterAll() {
+  AssetRegistry& registry = AssetRegistry::Instance();
+  if (registry.Find<ItemType>("Cash")) return;
+  RegisterSharedAssets(registry);
+  registry.MarkAuthored();
+}
+
+std::vector<Engine::SceneEntry> SceneList() {
+  return {
+      // The start panel and the loading screen are built with the start flow; until then
+      // the app opens world 1 directly.
+      {"Start", nullptr},
+      {"Loading", nullptr},
+      {"World_1", &BuildWorld1},
+  };
+}
+
+}  // namespace clinic::content

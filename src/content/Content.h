@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace clinic::content {
+
+// Registers every shared asset and template of the game (once; later calls do nothing
+// until the registry is cleared) and records their authored state.
+void RegisterAll();
+
+// The scenes by build index: 0 "Start", 1 "Loading", 2 "World_1".
+std::vector<Engine::SceneEntry> SceneList();
+
+}  // namespace clinic::content

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The designer's numbers for world 1, in one place.
+namespace clinic::content {
+
+struct ItemKindTuning {
+  std::string_view name;
+  int price;
+  bool takeSpace;
+};
+
+// Registry order matters: inventories load the kinds in this order.
+inline constexpr std::array<ItemKindTuning, 12> kItemKinds{{
+    {"Cash", 1, false},     // main currency; kind of the cash note
+    {"Gem", 0, false},      // second currency
+    {"Wood", 0, false},     // building material
+    {"Aloe", 0, false},     // building material
+    {"Gauze", 0, true},     // truck material for the bandage table
+    {"Herb", 0, true},      // garden material for the pill press
+    {"Vial", 0, true},      // conveyor material for the syrup mixer
+    {"Bandage", 5, true},   // product
+    {"Pill", 7, true},      // product
+    {"Syrup", 10, true},    // product
+    {"Waste", 0, true},     // seat trash
+    {"Litter", 0, true},    // vacuumed trash
+}};
+
+// The starting cash pays exactly for the first two areas of the tutorial (20 + 30).
+inline constexpr int kStartingCash = 50;
+
+struct IntTuning {
+  std::string_view name;  // also the store key
+  int value;              // initial value and default
+};
+struct FloatTuning {
+  std::string_view name;
+  float value;
+};
+struct BoolTuning {
+  std::string_view name;
+  bool value;
+};
+
+// Shared ints the scene's load manager keeps in the store.
+inline constexpr std::array<IntTuning, 3> kPersistedInts{{
+    {"CustomerLevel", 0},
+    {"PlayerLevel", 1},
+    {"LobbyDecorLevel", 0},
+}};
+
+// Shared ints the shop sets (at their level-0 values); the shop keeps its own levels.
+inline constexpr std::array<IntTuning, 7> kShopInts{{
+    {"PlayerCarryCapacity", 4},
+    {"WorkerCarryCapacity", 3},
+    {"HerbSpots", 3},
+    {"ShelfCapacity", 8},
+    {"AxeDamage", 2},
+    {"WaterFlowLevel", 0},
+    {"DonationValue", 2},
+}};
+
+inline constexpr std::array<FloatTuning, 7> kSharedFloats{{
+    {"PlayerMoveSpeed", 5.5f},
+    {"WorkerMoveSpeed", 3.2f},
+    {"BandageDuration", 3.0f},
+    {"PillDuration", 2.5f},
+    {"SyrupDuration", 4.0f},
+    {"TruckInterval", 18.0f},
+    {"PlayerSpeedMult", 1.0f},
+}};
+
+inline constexpr std::array<BoolTuning, 8> kSharedBools{{
+    {"CustomerSpawnAllowed", true},
+    {"TrashSpawnAllowed", true},
+    {"BandageTableUnlocked", false},
+    {"PillPressUnlocked", false},
+    {"SyrupMixerUnlocked", false},
+    {"StockerHired", false},
+    {"CarrierHired", false},
+    {"CleanerHired", false},
+}};
+
+}  // namespace clinic::content

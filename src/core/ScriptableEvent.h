@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Event.h"
+#include "platform/ScriptableObject.h"
+
+namespace clinic {
+
+// A shared parameterless event.
+class ScriptableEvent : public AssetOf<ScriptableEvent> {
+ public:
+  clinic::Event<> Event;
+
+  // Calls the listeners in order of subscription.
+  void Invoke() { Event.Invoke(); }
+
+  static void DeclareMethods(MethodTable& m) { m.Add<&ScriptableEvent::Invoke>("Invoke"); }
+};
+
+}  // namespace clinic

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/ScriptableObject.h"
+
+namespace clinic {
+
+// The base of shared assets whose contents are run-time state (published nodes, held
+// items) rather than authored data.
+class ScriptableObject_AutoUnload : public ScriptableObject {};
+
+}  // namespace clinic

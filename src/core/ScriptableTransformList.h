@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "platform/ScriptableObject.h"
+#include "platform/Transform.h"
+
+namespace clinic {
+
+// A shared list of scene nodes, in order of addition; duplicates allowed.
+class ScriptableTransformList : public AssetOf<ScriptableTransformList> {
+ public:
+  std::vector<Ref<Transform>> Values;
+  Event<Transform*> OnValueAdd;
+  Event<Transform*> OnValueRemoved;
+
+  void Add(Transform* node) {
+    Values.push_back(Ref<Transform>(node));
+    OnValueAdd.Invoke(node);
+  }
+
+  // Removes the first occurrence; a node that is not listed raises nothing.
+  void Remove(Transform* node) {
+    auto it = std::find(Values.begin(), Values.end(), Ref<Transform>(node));
+    if (it == Values.end()) return;
+    Values.erase(it);
+    OnValueRemoved.Invoke(node);
+  }
+};
+
+}  // namespace clinic
