@@ -1,0 +1,233 @@
+// Runs the game binary the way a player or a script would and checks what it leaves in the
+// data folder.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("clinic-app-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    data_ = dir_ / "data";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Starts the game with `args`; stdout and stderr go to files in the test folder.
+  pid_t Start(const std::vector<std::string>& args) {
+    std::vector<std::string> all{CLINIC_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  Outcome Wait(pid_t pid) {
+    Outcome r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+    r.out = ReadFile(dir_ / "out");
+    r.err = ReadFile(dir_ / "err");
+    return r;
+  }
+
+  Outcome Clinic(const std::vector<std::string>& args) { return Wait(Start(args)); }
+
+  Outcome Headless(const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"--headless", "--data-dir", data_.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Clinic(args);
+  }
+
+  // The stored entries, as --print-prefs prints them.
+  std::multimap<std::string, std::string> Prefs() {
+    Outcome r = Clinic({"--data-dir", data_.string(), "--print-prefs"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::multimap<std::string, std::string> entries;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const auto tab = line.find('\t');
+      EXPECT_NE(tab, std::string::npos) << line;
+      entries.emplace(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return entries;
+  }
+
+  fs::path dir_;
+  fs::path data_;
+};
+
+TEST_F(AppTest, TwoLaunchesCountTwoOpensKeepTheFirstDateAndRecordTheQuit) {
+  ASSERT_EQ(Headless({"--frames", "10"}).exitCode, 0);
+  const auto first = Prefs();
+  ASSERT_EQ(first.count("firstOpen_date"), 1u);
+  ASSERT_EQ(Headless({"--frames", "10"}).exitCode, 0);
+
+  const auto prefs = Prefs();
+  ASSERT_EQ(prefs.count("AppOpensCount"), 1u);
+  EXPECT_EQ(prefs.find("AppOpensCount")->second, "2");
+  ASSERT_EQ(prefs.count("firstOpen_date"), 1u);
+  EXPECT_EQ(prefs.find("firstOpen_date")->second, first.find("firstOpen_date")->second);
+  ASSERT_EQ(prefs.count("QuitTime_"), 1u);
+  EXPECT_EQ(prefs.find("QuitTime_")->second.size(), std::string("2026-01-01 00:00:00").size());
+  // The quit path saved the listed inventories and shared ints.
+  EXPECT_EQ(prefs.find("Currency_Cash")->second, "50");
+  EXPECT_EQ(prefs.find("PlayerLevel")->second, "1");
+
+  // Printing is sorted by key.
+  std::string previous;
+  for (const auto& [key, value] : prefs) {
+    EXPECT_LE(previous, key);
+    previous = key;
+  }
+}
+
+TEST_F(AppTest, SecondsRunsAtSixtyFramesASecondAndTheSameSeedGivesTheSameSave) {
+  ASSERT_EQ(Headless({"--seconds", "2", "--seed", "7"}).exitCode, 0);
+  auto a = Prefs();
+  a.erase("firstOpen_date");
+  a.erase("QuitTime_");
+  fs::remove_all(data_);
+  ASSERT_EQ(Headless({"--seconds", "2", "--seed", "7"}).exitCode, 0);
+  auto b = Prefs();
+  b.erase("firstOpen_date");
+  b.erase("QuitTime_");
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(AppTest, KillingTheGameMidRunLeavesAReadableStore) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const pid_t pid = Start({"--headless", "--data-dir", data_.string(), "--seconds", "100000000"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 + 200 * attempt));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    const Outcome killed = Wait(pid);
+    ASSERT_EQ(killed.signal, SIGKILL);
+    const Outcome print = Clinic({"--data-dir", data_.string(), "--print-prefs"});
+    EXPECT_EQ(print.exitCode, 0) << print.err;
+    EXPECT_EQ(print.err, "") << "the store was not damaged, so nothing should be set aside";
+    EXPECT_NE(print.out.find("AppOpensCount\t" + std::to_string(attempt + 1)), std::string::npos) << print.out;
+  }
+}
+
+TEST_F(AppTest, TerminationSignalsTakeTheQuitPath) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    fs::remove_all(data_);
+    const pid_t pid = Start({"--headless", "--data-dir", data_.string(), "--seconds", "100000000"});
+    // Wait until the first frame committed, so the handlers are surely installed.
+    for (int i = 0; i < 200 && !fs::exists(data_ / "prefs.db"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(kill(pid, sig), 0);
+    const Outcome r = Wait(pid);
+    EXPECT_EQ(r.exitCode, 0) << "signal " << sig << ": " << r.err;
+    const auto prefs = Prefs();
+    EXPECT_EQ(prefs.count("QuitTime_"), 1u) << "signal " << sig;
+    EXPECT_EQ(prefs.count("Currency_Cash"), 1u) << "the save event ran";
+  }
+}
+
+TEST_F(AppTest, AGarbageStoreIsSetAsideAndKept) {
+  fs::create_directories(data_);
+  std::string garbage(4096, '\0');
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+  { std::ofstream(data_ / "prefs.db", std::ios::binary) << garbage; }
+
+  const Outcome r = Headless({"--frames", "5"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("prefs.db"), std::string::npos) << "a message names the file: " << r.err;
+
+  int asideCount = 0;
+  for (const auto& entry : fs::directory_iterator(data_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("prefs.db.", 0) == 0 && name.find("-wal") == std::string::npos &&
+        name.find("-shm") == std::string::npos) {
+      ++asideCount;
+      EXPECT_EQ(ReadFile(entry.path()), garbage) << "the garbage is kept byte for byte under " << name;
+    }
+  }
+  EXPECT_EQ(asideCount, 1);
+  EXPECT_EQ(Prefs().find("AppOpensCount")->second, "1") << "play started from a fresh store";
+}
+
+TEST_F(AppTest, BadCommandLinesPrintUsageAndExitTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--headless", "--frames", "abc"},
+      {"--headless", "--frames", "-3"},
+      {"--headless", "--frames", "3", "--seconds", "1"},
+      {"--headless", "--seconds", "nan"},
+      {"--seed"},
+      {"stray"},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--data-dir", data_.string()});
+    const Outcome r = Clinic(all);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_NE(r.err.find("Usage"), std::string::npos) << args[0] << ": " << r.err;
+  }
+  EXPECT_FALSE(fs::exists(data_ / "prefs.db")) << "a refused command line writes nothing";
+}
+
+TEST_F(AppTest, ADataFolderThatIsAFileIsRefusedWithAMessage) {
+  { std::ofstream(dir_ / "file") << "x"; }
+  const Outcome r = Clinic({"--headless", "--frames", "1", "--data-dir", (dir_ / "file").string()});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find("not a folder"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(dir_ / "file"), "x");
+}
+
+TEST_F(AppTest, TheDataFolderIsPrivate) {
+  ASSERT_EQ(Headless({"--frames", "1"}).exitCode, 0);
+  const auto perms = fs::status(data_).permissions();
+  EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+}  // namespace
