@@ -15,6 +15,8 @@ namespace clinic {
 class GameObject;
 class Transform;
 class Scene;
+class Collider;
+struct Collision;
 
 // A behaviour attached to a game object. The engine calls its hooks at fixed moments; the
 // order of one frame is written down in Engine.cpp.
@@ -68,6 +70,16 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+
+  // Physics notifications, sent to the enabled components of a collider's object (and of
+  // its body's object, when they differ): trigger volumes entered, overlapped each physics
+  // step, and left; contacts begun, held and ended.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
   // Frame-stepped routines. The routine's first part runs before StartRoutine returns. A
   // routine cannot start on an inactive object (an empty handle is returned). Routines stop

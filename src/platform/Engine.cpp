@@ -10,7 +10,9 @@ namespace clinic {
 Engine::Engine() : previous_(current_) { current_ = this; }
 
 Engine::~Engine() {
+  ForEachSubsystem([](EngineSubsystem& s) { s.OnSceneClearing(); });
   scene_.Clear(false);
+  subsystems_.clear();
   Prefs::Commit();
   current_ = previous_;
 }
@@ -22,33 +24,38 @@ Engine& Engine::Current() {
 
 // The order of one frame. Everything the game does happens in one of these steps.
 //
-//  1. The clock advances (frame time, unscaled time, frame count); OnFrameStart (input).
+//  1. The clock advances (frame time, unscaled time, frame count); subsystems' frame start
+//     (input), then OnFrameStart.
 //  2. Start for every component enabled since the last frame that has not started, by
 //     start priority, then creation order (repeated while Starts enable more components).
 //  3. The physics steps due this frame (0.02 s each, zero or more): FixedUpdate, routines
-//     waiting for the physics step, then OnPhysicsStep (simulation, triggers, contacts).
+//     waiting for the physics step, the subsystems' physics step (simulation, triggers,
+//     contacts, navigation), then OnPhysicsStep.
 //  4. Update.
 //  5. Delayed calls that are due.
 //  6. Routines waiting for the next frame, for seconds, or for a condition.
 //  7. LateUpdate (the camera follows here).
-//  8. OnDraw.
+//  8. The subsystems' frame end (drawing), then OnDraw.
 //  9. Routines waiting for the end of the frame.
 // 10. Objects and components destroyed during the frame are freed.
 // 11. The preference store commits the writes of this frame in one transaction.
 // 12. A scene change requested during the frame takes place.
 void Engine::Frame(double deltaSeconds) {
   Time::BeginFrame(deltaSeconds);
+  ForEachSubsystem([](EngineSubsystem& s) { s.OnFrameStart(); });
   OnFrameStart.Invoke();
   scene_.RunStarts();
   Time::RunPhysicsSteps([this] {
     scene_.RunFixedUpdate();
     scene_.routines().Resume(RoutineScheduler::Phase::PhysicsStep);
+    ForEachSubsystem([](EngineSubsystem& s) { s.OnPhysicsStep(); });
     OnPhysicsStep.Invoke();
   });
   scene_.RunUpdate();
   scene_.RunDelayedCalls();
   scene_.routines().Resume(RoutineScheduler::Phase::Frame);
   scene_.RunLateUpdate();
+  ForEachSubsystem([](EngineSubsystem& s) { s.OnFrameEnd(); });
   OnDraw.Invoke();
   scene_.routines().Resume(RoutineScheduler::Phase::EndOfFrame);
   scene_.FlushDestroyed();
@@ -90,11 +97,13 @@ int Engine::SceneIndexOf(std::string_view name) const {
 
 bool Engine::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) return false;
+  ForEachSubsystem([](EngineSubsystem& s) { s.OnSceneClearing(); });
   scene_.Clear(true);
   activeScene_ = buildIndex;
   scene_.BeginBuild();
   if (scenes_[static_cast<size_t>(buildIndex)].build) scenes_[static_cast<size_t>(buildIndex)].build(scene_);
   scene_.EndBuild();
+  ForEachSubsystem([](EngineSubsystem& s) { s.OnSceneBuilt(); });
   return true;
 }
 

@@ -3,9 +3,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/AsyncOperation.h"
+#include "platform/EngineSubsystem.h"
 #include "platform/Event.h"
 #include "platform/Scene.h"
 
@@ -52,15 +54,45 @@ class Engine {
   int activeSceneIndex() const { return activeScene_; }
   const std::string& activeSceneName() const;
 
-  // Hooks for the subsystems the engine drives each frame.
+  // The engine's subsystem of type T, made on first use (T takes the Engine& in its
+  // constructor). Subsystems outlive the objects of the scene.
+  template <class T>
+  T& Subsystem() {
+    for (auto& s : subsystems_) {
+      if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.instance);
+    }
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    subsystems_.push_back(SubsystemEntry{std::type_index(typeid(T)), std::move(made)});
+    return ref;
+  }
+  template <class T>
+  T* FindSubsystem() const {
+    for (auto& s : subsystems_) {
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.instance.get());
+    }
+    return nullptr;
+  }
+
+  // Hooks for code the engine calls at fixed points of each frame (tests, tools).
   Event<> OnFrameStart;   // after the clock advanced, before Start
   Event<> OnPhysicsStep;  // once a physics step, after FixedUpdate
   Event<> OnDraw;         // after LateUpdate
 
  private:
+  struct SubsystemEntry {
+    std::type_index type;
+    std::unique_ptr<EngineSubsystem> instance;
+  };
+  template <class Fn>
+  void ForEachSubsystem(Fn fn) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i].instance);
+  }
+
   static inline Engine* current_ = nullptr;
   Engine* previous_;
   Scene scene_;
+  std::vector<SubsystemEntry> subsystems_;  // cleared only after the scene is empty
   std::vector<SceneEntry> scenes_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
