@@ -16,7 +16,8 @@ bool ItemType::Load(std::string_view prefix, int& count) const {
     count = 0;
     return false;
   }
-  count = Prefs::GetInt(key, 0);
+  // A text entry (or one out of the int range) reads as -1: damaged, like a negative one.
+  count = Prefs::GetInt(key, -1);
   if (count < 0) {  // a damaged entry: no amount is ever negative
     count = 0;
     return false;

@@ -81,7 +81,10 @@ Routine LevelLoad::LoadScene(int index) {
   WorldKey = WorldName(CurrentLevel());
   Prefs::SetInt(LevelKey, CurrentSceneIndex);
   auto load = Engine::Current().LoadSceneAsync(index);
-  co_await WaitUntil{[load] { return load->isDone(); }};
+  // Named first: GCC 12 frees a capturing lambda twice when it is made inside the awaited
+  // expression.
+  WaitUntil loaded{[load] { return load->isDone(); }};
+  co_await loaded;
   co_await EndOfFrame{};
   OnSceneChange_After.Invoke();
 }

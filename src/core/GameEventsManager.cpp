@@ -1,0 +1,16 @@
+#include "core/GameEventsManager.h"
+
+#include "platform/Statics.h"
+
+namespace clinic {
+
+static const bool kGameEventsReset = Statics::Register(&GameEventsManager::ResetStatics);
+
+void GameEventsManager::ResetStatics() {
+  Instance = nullptr;
+  GameStartEvent::EventObject = nullptr;
+}
+
+GameEventBase* FindRegisteredEvent(const std::type_info& type) { return GameEventsManager::FindEventByType(type); }
+
+}  // namespace clinic

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <typeinfo>
+#include <vector>
+
+#include "core/Cash.h"
+#include "core/LevelNumber.h"
+#include "platform/Component.h"
+
+namespace clinic {
+
+// Registers the game resources at creation (sorted by InitOrder, then field order) and
+// clears their listeners when it goes.
+class GameResourceManager : public ComponentOf<GameResourceManager> {
+ public:
+  Cash* cash = nullptr;
+  LevelNumber* levelNumber = nullptr;
+  std::vector<GameResource*> dataSources;
+
+  static inline GameResourceManager* Instance = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // The first registered resource whose type is exactly `type`, or nullptr.
+  static GameResource* FindEventByType(const std::type_info& type);
+
+  static void ResetStatics() { Instance = nullptr; }
+};
+
+}  // namespace clinic
