@@ -2,12 +2,11 @@
 
 #include <vector>
 
+#include "core/PooledMonobehaviour.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 namespace clinic {
-
-class PooledMonobehaviour;
 
 // The pool of one template: a scene node at the world origin that holds the template's
 // spare instances. Instances are handed out first in, first out.

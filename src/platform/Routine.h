@@ -33,6 +33,10 @@ struct RoutineWait {
 // Awaitables: WaitSeconds, WaitSecondsRealtime, NextFrame, EndOfFrame, PhysicsStep,
 // WaitUntil, WaitWhile, and another Routine (`co_await Walk(to);`), which runs inside the
 // caller until it finishes.
+//
+// Compiler pitfall (GCC 12): a lambda whose captures have destructors (a shared_ptr, a
+// string), written inside the co_await expression, is destroyed twice. Name the awaitable
+// first:  WaitUntil loaded{[op] { return op->isDone(); }};  co_await loaded;
 class Routine {
  public:
   struct promise_type;
