@@ -1,6 +1,13 @@
 #include "platform/AssetRegistry.h"
 
+#include "platform/Statics.h"
+
 namespace clinic {
+namespace {
+// The registry is process-wide state: a statics reset empties it like a fresh start.
+void ResetAssets() { AssetRegistry::Instance().Clear(); }
+[[maybe_unused]] const bool registered = Statics::Register(&ResetAssets);
+}  // namespace
 
 AssetRegistry& AssetRegistry::Instance() {
   static AssetRegistry registry;

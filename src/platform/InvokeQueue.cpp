@@ -1,6 +1,7 @@
 #include "platform/InvokeQueue.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/Component.h"
 #include "platform/Time.h"
@@ -49,11 +50,18 @@ bool InvokeQueue::Has(const Component& owner, std::string_view method) const {
 void InvokeQueue::RunDue() {
   const double now = Time::timeAsDouble();
   const uint64_t frame = Time::frameCount();
-  // One at a time from the front: a call may schedule or cancel others.
-  while (!calls_.empty()) {
-    const Call call = calls_.front();
-    if (call.due > now || call.frame >= frame) break;
-    calls_.erase(calls_.begin());
+  // One at a time from the front: a call may schedule or cancel others, so the walk starts
+  // over after each. A call scheduled this frame waits for the next one, and the due calls
+  // behind it still run.
+  size_t i = 0;
+  while (i < calls_.size() && calls_[i].due <= now) {
+    if (calls_[i].frame >= frame) {
+      ++i;
+      continue;
+    }
+    const Call call = calls_[i];
+    calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(i));
+    i = 0;
     --call.owner->invokeCount_;
     if (call.repeatRate > 0.0f) {
       Call next = call;

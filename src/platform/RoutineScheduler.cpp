@@ -55,7 +55,7 @@ void RoutineScheduler::Finish(uint32_t index) {
   if (!e.active) return;
   e.active = false;
   --running_;
-  --e.owner->routineCount_;
+  if (e.owner) --e.owner->routineCount_;
   e.owner = nullptr;
   ++e.generation;
   if (e.generation == 0) e.generation = 1;
@@ -85,14 +85,18 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
   }
 }
 
-void RoutineScheduler::StopAll(const Component& owner) {
+void RoutineScheduler::StopAll(Component& owner) {
   if (owner.routineCount_ == 0) return;
   ++resumeDepth_;  // keep order_ stable while walking it
   for (size_t k = 0; k < order_.size(); ++k) {
     Entry& e = *entries_[order_[k]];
     if (!e.active || e.owner != &owner) continue;
     if (e.running) {
+      // It ends when it next waits, and its owner may be destroyed before then (a routine
+      // that destroys its own object): let go of the owner now.
       e.stopRequested = true;
+      --owner.routineCount_;
+      e.owner = nullptr;
     } else {
       Finish(order_[k]);
     }

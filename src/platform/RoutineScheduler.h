@@ -23,7 +23,7 @@ class RoutineScheduler {
   // Runs the routine's first part now; keeps it if it did not finish.
   RoutineHandle Start(Component& owner, Routine routine);
   void Stop(RoutineHandle handle);
-  void StopAll(const Component& owner);
+  void StopAll(Component& owner);
   bool IsRunning(RoutineHandle handle) const;
   size_t RunningCount() const { return running_; }
 
@@ -34,7 +34,7 @@ class RoutineScheduler {
   struct Entry {
     detail::RoutineWait wait;
     Routine root;
-    Component* owner = nullptr;
+    Component* owner = nullptr;  // nullptr once stopped mid-run: the owner may go before it waits
     uint64_t stampFrame = 0;  // when it last suspended
     uint64_t stampRun = 0;
     uint32_t generation = 1;

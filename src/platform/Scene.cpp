@@ -237,6 +237,7 @@ void Scene::RunList(List which, Fn call) {
 void Scene::RunStarts() {
   while (!pendingStart_.empty()) {
     startBatch_.swap(pendingStart_);
+    std::erase(startBatch_, nullptr);  // destroyed while waiting
     std::sort(startBatch_.begin(), startBatch_.end(), [](const Component* a, const Component* b) {
       return a->startPriority != b->startPriority ? a->startPriority > b->startPriority
                                                   : a->creationSeq_ < b->creationSeq_;

@@ -33,6 +33,16 @@ class CallLog {
   // Everything recorded since the last Take (or Clear), then forgets it.
   std::vector<std::string> Take() { return std::exchange(entries_, {}); }
 
+  // Everything since the last Take but the lines containing `part`, then forgets it all.
+  std::vector<std::string> TakeExcept(std::string_view part) {
+    std::vector<std::string> out;
+    for (auto& e : entries_) {
+      if (e.find(part) == std::string::npos) out.push_back(std::move(e));
+    }
+    entries_.clear();
+    return out;
+  }
+
   // The lines of one probe ("A" gives "A.Awake", "A.Update", ...).
   std::vector<std::string> Of(std::string_view who) const {
     std::vector<std::string> out;

@@ -1,0 +1,149 @@
+#include "camera/CameraFocusManager.h"
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Statics.h"
+#include "ui/GameUIPanelsManager.h"
+
+namespace clinic {
+namespace {
+Ref<CameraFocusManager> instance;
+const bool kFocusReset = Statics::Register(&CameraFocusManager::ResetStatics);
+}  // namespace
+
+void CameraFocusManager::ResetStatics() { instance.Reset(); }
+
+CameraFocusManager* CameraFocusManager::Instance() {
+  CameraFocusManager* m = instance.get();
+  return m && !m->gameObject().destroying() ? m : nullptr;
+}
+
+void CameraFocusManager::Awake() {
+  if (CameraFocusManager* other = Instance(); other && other != this) {
+    scene().Destroy(*this);
+    return;
+  }
+  instance = Ref<CameraFocusManager>(this);
+  Controller = Ref<CameraController>(GetComponent<CameraController>());
+  if (CameraController* c = Controller.get()) StartfollowSpeed = c->FollowSpeed;
+}
+
+void CameraFocusManager::Start() {
+  CanFocus = true;
+  GameUIPanelsManager::OnAnyPanelShow.Add(this, &CameraFocusManager::OnPanelShown);
+  GameUIPanelsManager::OnAllPanelsHide.Add(this, &CameraFocusManager::OnPanelsHidden);
+  subscribed_ = true;
+}
+
+void CameraFocusManager::OnDestroy() {
+  if (subscribed_) {
+    GameUIPanelsManager::OnAnyPanelShow.Remove(this, &CameraFocusManager::OnPanelShown);
+    GameUIPanelsManager::OnAllPanelsHide.Remove(this, &CameraFocusManager::OnPanelsHidden);
+  }
+  if (instance.get() == this) instance.Reset();
+}
+
+void CameraFocusManager::OnPanelsHidden() {
+  CanFocus = true;
+  if (SavedTempFocus) Invoke("RunSavedFocus", AfterPanelDelay);
+}
+
+void CameraFocusManager::RunSavedFocus() {
+  if (!SavedTempFocus) return;
+  auto request = SavedTempFocus;
+  request();
+}
+
+ICameraTarget* CameraFocusManager::mainTarget() const { return dynamic_cast<ICameraTarget*>(mainTarget_.get()); }
+
+void CameraFocusManager::SetMainFocus(ICameraTarget* target) {
+  CameraFocusManager* m = Instance();
+  if (!m || !target) return;
+  m->mainTarget_ = Ref<Component>(dynamic_cast<Component*>(target));
+  if (CameraController* c = m->Controller.get()) c->SetPositionFunc(target->CamlookPos(), true);
+}
+
+void CameraFocusManager::Focus(std::function<glm::vec3()> lookPoint, std::function<void()> repeat,
+                               std::function<void()> onFocus, bool plugOut, float focusDuration, float afterPanelDelay,
+                               float customSpeed) {
+  if (!CanFocus) {
+    AfterPanelDelay = afterPanelDelay;
+    SavedTempFocus = std::move(repeat);
+    return;
+  }
+  SavedTempFocus = nullptr;
+  CameraController* c = Controller.get();
+  if (c) c->FollowSpeed = StartfollowSpeed * customSpeed;
+  isPlugedOut = plugOut;
+  if (plugOut) {
+    if (ICameraTarget* t = mainTarget()) t->Plug(false);
+  }
+  if (c) c->PosFunc = std::move(lookPoint);
+  OnFocus = std::move(onFocus);
+  CancelInvoke("EndFocus");
+  Invoke("EndFocus", focusDuration);
+}
+
+void CameraFocusManager::SetTemporaryFocus(Transform* Target, std::function<void()> onFocus, bool plugOut,
+                                           float FocusDuration, float afterPanelDelay, const glm::vec3& tempOffset,
+                                           float Customspeed) {
+  CameraFocusManager* m = Instance();
+  if (!m) {
+    if (onFocus) onFocus();
+    return;
+  }
+  Ref<Transform> node(Target);
+  // Followed while it moves; should it go, the camera stays where the node was last.
+  auto look = [node, tempOffset, last = Target ? Target->position() : glm::vec3(0.0f)]() mutable {
+    if (Transform* t = node.get()) last = t->position();
+    return last + tempOffset;
+  };
+  auto repeat = [node, onFocus, plugOut, FocusDuration] {
+    SetTemporaryFocus(node.get(), onFocus, plugOut, FocusDuration);
+  };
+  m->Focus(std::move(look), std::move(repeat), std::move(onFocus), plugOut, FocusDuration, afterPanelDelay,
+           Customspeed);
+}
+
+void CameraFocusManager::SetTemporaryFocus(const glm::vec3& Target, std::function<void()> onFocus, bool plugOut,
+                                           float FocusDuration, float afterPanelDelay, const glm::vec3& tempOffset,
+                                           float Customspeed) {
+  CameraFocusManager* m = Instance();
+  if (!m) {
+    if (onFocus) onFocus();
+    return;
+  }
+  auto look = [point = Target + tempOffset] { return point; };
+  auto repeat = [Target, onFocus, plugOut, FocusDuration] { SetTemporaryFocus(Target, onFocus, plugOut, FocusDuration); };
+  m->Focus(std::move(look), std::move(repeat), std::move(onFocus), plugOut, FocusDuration, afterPanelDelay,
+           Customspeed);
+}
+
+void CameraFocusManager::EndFocus() {
+  CameraController* c = Controller.get();
+  ICameraTarget* t = mainTarget();
+  if (c) {
+    c->FollowSpeed = StartfollowSpeed;
+    if (t) c->PosFunc = t->CamlookPos();
+  }
+  if (isPlugedOut && t) t->Plug(true);
+}
+
+void CameraFocusManager::DisableTempFocus() {
+  CameraFocusManager* m = Instance();
+  if (!m) return;
+  m->CancelInvoke("EndFocus");
+  m->EndFocus();
+}
+
+void CameraFocusManager::Update() {
+  if (!OnFocus) return;
+  CameraController* c = Controller.get();
+  if (c && c->distanceFromTarget() < 20.0f) {
+    auto callback = std::move(OnFocus);
+    OnFocus = nullptr;
+    callback();
+  }
+}
+
+}  // namespace clinic

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+
+#include <glm/vec3.hpp>
+
+#include "camera/CameraController.h"
+#include "camera/ICameraTarget.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+// Decides what the camera follows: the main target (the player), or for a while a
+// temporary focus that also freezes the player's input. A focus asked for while a panel is
+// open waits until shortly after the last panel closes.
+class CameraFocusManager : public ComponentOf<CameraFocusManager> {
+ public:
+  Ref<CameraController> Controller;
+  float StartfollowSpeed = 0.0f;
+  bool CanFocus = false;
+  std::function<void()> SavedTempFocus;
+  std::function<void()> OnFocus;
+  float AfterPanelDelay = 0.2f;
+  bool isPlugedOut = false;
+
+  static CameraFocusManager* Instance();
+
+  static void SetTemporaryFocus(Transform* Target, std::function<void()> OnFocus, bool plugOut = true,
+                                float FocusDuration = 2.0f, float AfterPanelDelay = 0.2f,
+                                const glm::vec3& tempOffset = glm::vec3(0.0f), float Customspeed = 2.5f);
+  static void SetTemporaryFocus(const glm::vec3& Target, std::function<void()> OnFocus, bool plugOut = true,
+                                float FocusDuration = 2.0f, float AfterPanelDelay = 0.2f,
+                                const glm::vec3& tempOffset = glm::vec3(0.0f), float Customspeed = 2.5f);
+  // Ends a temporary focus now.
+  static void DisableTempFocus();
+  // The main target must be a component (the player controller).
+  static void SetMainFocus(ICameraTarget* target);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  void EndFocus();
+  void RunSavedFocus();
+
+  static void DeclareMethods(MethodTable& m) {
+    m.Add<&CameraFocusManager::EndFocus>("EndFocus");
+    m.Add<&CameraFocusManager::RunSavedFocus>("RunSavedFocus");
+  }
+  static void ResetStatics();
+
+ private:
+  ICameraTarget* mainTarget() const;
+  void Focus(std::function<glm::vec3()> lookPoint, std::function<void()> repeat, std::function<void()> onFocus,
+             bool plugOut, float focusDuration, float afterPanelDelay, float customSpeed);
+  void OnPanelShown() { CanFocus = false; }
+  void OnPanelsHidden();
+
+  Ref<Component> mainTarget_;
+  bool subscribed_ = false;
+};
+
+}  // namespace clinic

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "camera/CinematicManager.h"
+#include "camera/DragTutorial.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+// On the first launch plays the intro cinematic, then hands over to the game camera and
+// shows the drag prompt; later launches show the prompt at once.
+class IntroManager : public ComponentOf<IntroManager> {
+ public:
+  static constexpr const char* CinematicKey = "SeenIntro";  // absent or 1: still to play
+
+  Ref<DragTutorial> dragTut;
+  Ref<GameObject> GameCam;
+  Ref<GameObject> CinematicCam;
+  Ref<CinematicManager> manager;
+
+  static bool hasIntro();
+  static void SetHasIntro(bool value);
+
+  void Awake() override;
+
+ private:
+  void OnCinematicEnd();
+  Routine HandOver();
+};
+
+}  // namespace clinic

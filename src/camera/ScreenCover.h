@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Animation.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+// The full-screen cover of the hand-over from the cinematic to the game camera.
+class ScreenCover : public ComponentOf<ScreenCover> {
+ public:
+  static inline ScreenCover* Instance = nullptr;
+  Ref<Animation> anim;  // clips "Cover_up" and "Cover_down"
+
+  void Awake() override { Instance = this; }
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+  void CoverUp() {
+    if (Animation* a = anim.get()) a->Play("Cover_up");
+  }
+  void CoverDown() {
+    if (Animation* a = anim.get()) a->Play("Cover_down");
+  }
+  void Deactive() { gameObject().SetActive(false); }
+
+  static void DeclareMethods(MethodTable& m) {
+    m.Add<&ScreenCover::CoverUp>("CoverUp");
+    m.Add<&ScreenCover::CoverDown>("CoverDown");
+    m.Add<&ScreenCover::Deactive>("Deactive");
+  }
+};
+
+}  // namespace clinic

@@ -1,0 +1,21 @@
+#include "camera/Sequence.h"
+
+#include "platform/Input.h"
+
+namespace clinic {
+
+void Sequence::StartSequence() {
+  active = true;
+  if (!WaitOnFinish) SequenceEndEvent.Invoke();
+}
+
+void Sequence::FinishSequence() {
+  active = false;
+  SequenceEndEvent.Invoke();
+}
+
+void Sequence::Update() {
+  if (active && Input::GetPointerDown()) TrySkip();
+}
+
+}  // namespace clinic

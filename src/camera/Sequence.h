@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace clinic {
+
+// One step of a cinematic.
+class Sequence : public ComponentOf<Sequence> {
+ public:
+  // True: the cinematic waits for this step to end; false: the next step starts with it.
+  bool WaitOnFinish = true;
+  Event<> SequenceEndEvent;
+  bool active = false;
+
+  virtual void StartSequence();
+  virtual void FinishSequence();
+  // A tap during the step; the game's steps cannot be skipped.
+  virtual void TrySkip() = 0;
+  void Update() override;
+
+  static void DeclareMethods(MethodTable& m) { m.Add<&Sequence::FinishSequence>("FinishSequence"); }
+};
+
+}  // namespace clinic

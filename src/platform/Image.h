@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec4.hpp>
+
+#include "platform/Component.h"
+#include "platform/IColorTarget.h"
+#include "platform/IFillTarget.h"
+#include "platform/Ref.h"
+#include "platform/Sprite.h"
+
+namespace clinic {
+
+class RectTransform;
+
+// A picture on a canvas: a sprite (or a plain rectangle without one) tinted by `color`,
+// filling its RectTransform. A filled image shows only `fillAmount` of itself (progress
+// bars, timers), cut by `fillMethod` from `fillOrigin`. Animation clips key the colour
+// and the fill through IColorTarget and IFillTarget.
+//
+// With `raycastTarget` the image catches the pointer over its whole rectangle (whatever
+// its fill or alpha): EventSystem reports the pointer over the interface there and takes
+// clicks for the buttons above it. An image needs a RectTransform on its object to be hit.
+class Image : public ComponentOf<Image>, public IColorTarget, public IFillTarget {
+ public:
+  enum class Type : uint8_t { Simple, Filled };
+  // Horizontal / Vertical cut straight; the radial ones sweep around a corner, an edge's
+  // middle or the centre. fillOrigin picks the side or corner to start from (0 = left /
+  // bottom / bottom-left, counting on clockwise).
+  enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+  Ref<const Sprite> sprite;
+  glm::vec4 color{1.0f};
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Radial360;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  bool raycastTarget = true;
+
+  // Kept in [0, 1] (NaN reads as 0).
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float amount);
+
+  // The colour the renderer uses: `color` with its alpha multiplied by the canvas groups
+  // above.
+  glm::vec4 displayColor() const;
+  RectTransform* rectTransform() const;
+
+  glm::vec4 GetColor() const override { return color; }
+  void SetColor(const glm::vec4& value) override { color = value; }
+  float GetFill() const override { return fillAmount_; }
+  void SetFill(float amount) override { SetFillAmount(amount); }
+
+ private:
+  float fillAmount_ = 1.0f;
+};
+
+}  // namespace clinic

@@ -1,0 +1,56 @@
+#include "player/InputManager.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "platform/EventSystem.h"
+#include "platform/Input.h"
+#include "platform/Maths.h"
+#include "platform/Time.h"
+
+namespace clinic {
+
+void InputManager::Awake() {
+  const float side = static_cast<float>(std::min(Input::screenWidth(), Input::screenHeight()));
+  _maxDragRadius = _dragMax * side;
+  _minDragRadius = _dragMin * side;
+}
+
+void InputManager::Update() {
+  const glm::vec3 pointer = Input::pointerPosition();
+  if (Input::GetPointerDown() && !EventSystem::IsPointerOverUI(glm::vec2(pointer))) {
+    _isTouching = true;
+    OnTouchEvent.Invoke(true);
+    centerPos_ = handlePos_ = pointer;
+  }
+  if (!_isTouching) return;
+
+  if (Input::GetPointer() || Input::GetPointerDown()) {
+    handlePos_ = pointer;
+    glm::vec3 delta = handlePos_ - centerPos_;
+    const float length = glm::length(delta);
+    if (length > _maxDragRadius && length > 0.0f) delta *= _maxDragRadius / length;
+    const float dist = glm::length(delta);
+    isDragging_ = isDragging_ || dist >= _minDragRadius;
+    if (isDragging_) {
+      if (_freeMove) {
+        const float t = std::clamp(_handleFollowSpeed * Time::deltaTime(), 0.0f, 1.0f);
+        centerPos_ += ((handlePos_ - delta) - centerPos_) * t;
+      }
+      if (delta.x != 0.0f || delta.y != 0.0f) _worldDirection = Maths::Normalize(glm::vec3(delta.x, 0.0f, delta.y));
+      if (OnDragEvent.HasListeners()) {
+        const float strength = _distanceSensitive && _maxDragRadius > 0.0f ? dist / _maxDragRadius : 1.0f;
+        OnDragEvent.Invoke(_worldDirection, std::clamp(strength, 0.0f, 1.0f));
+      }
+    }
+  }
+
+  if (Input::GetPointerUp()) {
+    isDragging_ = false;
+    _isTouching = false;
+    OnTouchEvent.Invoke(false);
+  }
+}
+
+}  // namespace clinic

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace clinic {
+
+// The invisible joystick: where the finger goes down becomes its centre, and the finger's
+// offset from the centre gives a walking direction and strength. Screen right maps to +x,
+// screen up to +z; the motor turns that by the camera.
+class InputManager : public ComponentOf<InputManager> {
+ public:
+  // Authored.
+  float _dragMin = 0.02f;   // dead zone radius, a fraction of the shorter screen side
+  float _dragMax = 0.10f;   // joystick radius, a fraction of the shorter screen side
+  bool _freeMove = true;    // the centre follows a finger beyond the radius
+  bool _distanceSensitive = true;
+  float _handleFollowSpeed = 6.0f;  // per second
+
+  Event<bool> OnTouchEvent;              // true: a touch starts; false: it ends
+  Event<glm::vec3, float> OnDragEvent;   // every frame of a drag: direction, strength in [0, 1]
+
+  const glm::vec3& CenterPos() const { return centerPos_; }
+  const glm::vec3& HandlePos() const { return handlePos_; }
+  bool IsDragging() const { return isDragging_; }
+  float maxDragRadius() const { return _maxDragRadius; }
+  float minDragRadius() const { return _minDragRadius; }
+
+  void Awake() override;
+  void Update() override;
+
+ protected:
+  glm::vec3 centerPos_{0.0f};
+  glm::vec3 handlePos_{0.0f};
+  bool isDragging_ = false;
+
+ private:
+  float _maxDragRadius = 0.0f;
+  float _minDragRadius = 0.0f;
+  glm::vec3 _worldDirection{0.0f};
+  bool _isTouching = false;
+};
+
+}  // namespace clinic

@@ -1,0 +1,87 @@
+#include "player/PlayerController.h"
+
+#include "camera/CameraFocusManager.h"
+#include "platform/GameObject.h"
+#include "ui/GameUIPanelsManager.h"
+
+namespace clinic {
+
+void PlayerController::Awake() {
+  motor_ = Ref<CharacterMotor>(GetComponent<CharacterMotor>());
+  if (playerTransform) playerTransform->SetTransform(&transform());
+}
+
+void PlayerController::Start() {
+  if (CharacterMotor* m = motor_.get()) m->SetCanMove(false, false);
+  panelOpen_ = GameUIPanelsManager::IsAnyPanelActive();
+  Refresh();
+  CameraFocusManager::SetMainFocus(this);
+  GameUIPanelsManager::OnAllPanelsHide.Add(this, &PlayerController::OnAllPanelsHide);
+  GameUIPanelsManager::OnAnyPanelShow.Add(this, &PlayerController::OnAnyPanelShow);
+  if (GameStart) GameStart->Event.Add(this, &PlayerController::OnGameStart);
+  started_ = true;
+}
+
+void PlayerController::OnDestroy() {
+  if (started_) {
+    GameUIPanelsManager::OnAllPanelsHide.Remove(this, &PlayerController::OnAllPanelsHide);
+    GameUIPanelsManager::OnAnyPanelShow.Remove(this, &PlayerController::OnAnyPanelShow);
+    if (GameStart) GameStart->Event.Remove(this, &PlayerController::OnGameStart);
+  }
+  Connect(false);  // the joystick outlives the scene
+}
+
+std::function<glm::vec3()> PlayerController::CamlookPos() {
+  return [node = Ref<Transform>(&transform()), last = transform().position()]() mutable {
+    if (Transform* t = node.get()) last = t->position();
+    return last;
+  };
+}
+
+void PlayerController::OnGameStart() {
+  if (GameStart) GameStart->Event.Remove(this, &PlayerController::OnGameStart);
+  if (CharacterMotor* m = motor_.get()) m->SetCanMove(true, true);
+  gameStarted_ = true;
+  Refresh();
+}
+
+void PlayerController::OnAnyPanelShow() {
+  panelOpen_ = true;
+  Refresh();
+}
+
+void PlayerController::OnAllPanelsHide() {
+  panelOpen_ = false;
+  Refresh();
+}
+
+void PlayerController::Plug(bool plug) {
+  focusUnplugged_ = !plug;
+  Refresh();
+}
+
+void PlayerController::Refresh() {
+  const bool want = gameStarted_ && !panelOpen_ && !focusUnplugged_;
+  if (want == plugged_) return;
+  Connect(want);
+  // Unplugging stops the walk at once.
+  if (!want) {
+    if (CharacterMotor* m = motor_.get()) m->OnTouch(false);
+  }
+}
+
+void PlayerController::Connect(bool connect) {
+  if (connect == plugged_) return;
+  plugged_ = connect;
+  CharacterMotor* m = motor_.get();
+  if (!inputProvider || !m) return;
+  if (connect) {
+    inputProvider->AddOnTouch(m, &CharacterMotor::OnTouch);
+    inputProvider->AddOnDrag(m, &CharacterMotor::Move);
+  } else {
+    inputProvider->RemoveOnTouch(m, &CharacterMotor::OnTouch);
+    inputProvider->RemoveOnDrag(m, &CharacterMotor::Move);
+  }
+}
+
+}  // namespace clinic

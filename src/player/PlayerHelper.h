@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/ScriptableTransform.h"
+#include "platform/Component.h"
+#include "platform/LineRenderer.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+// Draws a guide line from a published target point to the player.
+class PlayerHelper : public ComponentOf<PlayerHelper> {
+ public:
+  ScriptableTransform* targetPoint = nullptr;
+
+  LineRenderer* line() const { return line_.get(); }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  Ref<LineRenderer> line_;
+};
+
+}  // namespace clinic

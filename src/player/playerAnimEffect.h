@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+// Foot-contact bursts, called by events on the walk animation's clips.
+class playerAnimEffect : public ComponentOf<playerAnimEffect> {
+ public:
+  std::vector<Ref<ParticleSystem>> ps;
+
+  void FootReach(int index) {
+    if (index < 0 || index >= static_cast<int>(ps.size())) return;
+    if (ParticleSystem* p = ps[static_cast<size_t>(index)].get()) p->Play();
+  }
+
+  static void DeclareMethods(MethodTable& m) { m.Add<&playerAnimEffect::FootReach>("FootReach"); }
+};
+
+}  // namespace clinic

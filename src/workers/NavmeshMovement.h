@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/ScriptableProperty.h"
+#include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/Ref.h"
+#include "player/ICharacterController.h"
+
+namespace clinic {
+
+// How every computer-driven character walks: to a point along the nav-mesh, with a
+// callback on arrival and an optional direction to face there. Only the visual child
+// turns; the root is moved by the navigation agent.
+class NavmeshMovement : public ComponentOf<NavmeshMovement>, public ICharacterController {
+ public:
+  NavmeshMovement() = default;
+  NavmeshMovement(const NavmeshMovement& other);  // authored fields only
+
+  // Authored.
+  Ref<Transform> Graphic;
+  Ref<Animator> Anim;
+  ScriptableProperty<float> speed = ScriptableProperty<float>::Constant(2.8f);
+  float rotationSpeed = 8.0f;
+
+  glm::quat desiredRot = glm::identity<glm::quat>();
+  std::function<void()> ReachCallBack;
+
+  float Speed() const { return speed.Value(); }
+  bool movingInPath() const { return movingInPath_; }
+  NavMeshAgent* agent() const { return agent_.get(); }
+  Event<bool>& onMove() override { return onMove_; }
+
+  // Starts a move; it replaces the previous one, whose callback is never called. A move to
+  // within √0.1 of where an idle mover already stands arrives at the next physics step.
+  void Move(const glm::vec3& destination, std::function<void()> reachCallBack, bool PathFinding = true,
+            const glm::vec3& lookDirection = glm::vec3(0.0f));
+  // Places the character at `pos` at once.
+  void ResetState(const glm::vec3& pos);
+  // Restores the animation set the character had at creation, keeping "Mirrored", and
+  // shows the last frame of the eating pose.
+  void ResetController();
+  void SetAgentSpeed(float value);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void FixedUpdate() override;
+
+  static void DeclareMethods(MethodTable& m) { m.Add<&NavmeshMovement::SetAgentSpeed>("SetAgentSpeed"); }
+
+ private:
+  void OnSpeedChanged(float value) { SetAgentSpeed(value); }
+  void Arrive();
+
+  Ref<NavMeshAgent> agent_;
+  Event<bool> onMove_;
+  bool movingInPath_ = false;
+  bool arrivalDue_ = false;  // a move to where an idle mover stands: arrives next step
+  int walkHash_ = 0;
+  glm::vec3 lookDirection_{0.0f};
+  bool prePathFinding_ = false;
+  bool subscribed_ = false;
+  AnimatorController* baseController_ = nullptr;
+};
+
+}  // namespace clinic
