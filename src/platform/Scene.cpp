@@ -192,7 +192,7 @@ void Scene::ReleaseScratch() { --scratchDepth_; }
 void Scene::QueueStart(Component& c) {
   if (c.startQueued_) return;
   c.startQueued_ = true;
-  pendingStart_.push_back(&c);
+  pendingStart_.push_back(Ref<Component>(&c));
 }
 
 void Scene::Enlist(Component& c) {
@@ -236,8 +236,11 @@ void Scene::RunList(List which, Fn call) {
 
 void Scene::RunStarts() {
   while (!pendingStart_.empty()) {
-    startBatch_.swap(pendingStart_);
-    std::erase(startBatch_, nullptr);  // destroyed while waiting
+    startBatch_.clear();
+    for (const Ref<Component>& r : pendingStart_) {
+      if (Component* c = r.get()) startBatch_.push_back(c);  // destroyed ones drop out
+    }
+    pendingStart_.clear();
     std::sort(startBatch_.begin(), startBatch_.end(), [](const Component* a, const Component* b) {
       return a->startPriority != b->startPriority ? a->startPriority > b->startPriority
                                                   : a->creationSeq_ < b->creationSeq_;
@@ -303,7 +306,7 @@ void Scene::Destroy(Component& component) {
 void Scene::ForgetComponent(Component& c) {
   Delist(c);
   if (c.startQueued_) {
-    std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    // Still queued (its reference drops out once it is freed), or in the batch being started.
     std::replace(startBatch_.begin(), startBatch_.end(), &c, static_cast<Component*>(nullptr));
     c.startQueued_ = false;
   }

@@ -139,7 +139,8 @@ class Scene {
   size_t liveObjects_ = 0;
   size_t objectHoles_ = 0;
   std::vector<Ref<GameObject>> awakenPending_;
-  std::vector<Component*> pendingStart_;
+  // Weak, so a component destroyed while it waits simply drops out.
+  std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> startBatch_;
   ComponentList lists_[3];
   std::vector<Ref<GameObject>> destroyQueue_;
