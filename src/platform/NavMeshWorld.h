@@ -50,15 +50,19 @@ class NavMeshWorld : public EngineSubsystem {
 
   // Crowd steering. The avoidance samples candidate velocities in `avoidanceRings` rings
   // of `avoidanceDivisions` directions, refined `avoidanceDepth` times around the best
-  // one; each sample is scored against the neighbours and walls near the agent. The
-  // library's defaults (7 divisions, 2 rings, depth 5: 75 samples) cost about 1.7 ms a step
-  // for 200 agents. The defaults here (5, 2, depth 2: 22 samples), a neighbour range of 6
-  // radii and no per-step visibility shortcut keep the steering smooth for the
-  // clinic's walking speeds at less than half of that.
+  // one; each sample is scored against the neighbours and walls within `neighbourRange`
+  // agent radii. The library's defaults (7 divisions, 2 rings, depth 5: 75 samples, with a
+  // range of 12 radii and a per-step visibility shortcut) cost about 1.4-1.7 ms a step for
+  // 200 agents in a 40 × 40 ward. Measured over 2 × 2000 steps of that ward, 6 divisions,
+  // 2 rings, depth 2 (26 samples) within 6 radii and without the visibility shortcut move
+  // the crowd as well (the same trips per second and mean speed, no more turning from step
+  // to step, no agents overlapping) at about 40 % of the cost. Fewer divisions or a single
+  // refinement start to slow the crowd down (agents hesitate in head-on meetings);
+  // separation pushes only add jitter on top of the avoidance.
   struct CrowdSettings {
     int initialCapacity = 64;
     float maxAgentRadius = 0.6f;       // sizes the crowd's neighbour grid
-    int avoidanceDivisions = 5;
+    int avoidanceDivisions = 6;
     int avoidanceRings = 2;
     int avoidanceDepth = 2;
     float avoidanceHorizon = 2.5f;     // seconds ahead a collision counts

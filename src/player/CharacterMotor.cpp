@@ -136,7 +136,8 @@ void CharacterMotor::FixedUpdate() {
 
   const glm::vec3 h = currentState_ == FootingState::Ground ? GroundVelocity() : moveDirection_ * speed_;
   const glm::vec3 vertical = currentState_ == FootingState::Air ? Physics::gravity() : glm::vec3(0.0f);
-  if (Rigidbody* body = rb_.get()) body->SetVelocity(h + vertical);
+  lastVelocity_ = h + vertical;
+  if (Rigidbody* body = rb_.get()) body->SetVelocity(lastVelocity_);
 
   if (Transform* g = graphics.get(); g && glm::length(moveDirection_) > 1e-5f) {
     const glm::vec3 f = g->forward();

@@ -52,6 +52,9 @@ class CharacterMotor : public ComponentOf<CharacterMotor>, public ICharacterCont
   const glm::vec3& moveDirection() const { return moveDirection_; }
   float speed() const { return speed_; }
   float currentAnimSpeed() const { return currentAnimSpeed_; }
+  float targetAnimSpeed() const { return targetAnimSpeed_; }
+  // The velocity the latest physics step gave the body.
+  const glm::vec3& lastVelocity() const { return lastVelocity_; }
   Event<bool>& onMove() override { return onMove_; }
 
   // The joystick: a touch starts (true) or ends (false); either stops the walk.
@@ -92,6 +95,7 @@ class CharacterMotor : public ComponentOf<CharacterMotor>, public ICharacterCont
   int speedHash_ = 0;
   int footingHash_ = 0;
   float heighOffset_ = 0.0f;
+  glm::vec3 lastVelocity_{0.0f};
   bool subscribed_ = false;
 };
 
