@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
 #include "content/Assets.h"
+#include "content/Templates.h"
+#include "platform/LayerMask.h"
 #include "content/World1.h"
 
 namespace clinic::content {
@@ -8,7 +10,10 @@ namespace clinic::content {
 void RegisterAll() {
   AssetRegistry& registry = AssetRegistry::Instance();
   if (registry.Find<ItemType>("Cash")) return;
+  LayerMask::SetLayerName(kGroundLayer, "Ground");
+  LayerMask::SetLayerName(kWaterLayer, "Water");
   RegisterSharedAssets(registry);
+  RegisterTemplates(registry);
   registry.MarkAuthored();
 }
 

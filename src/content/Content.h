@@ -6,6 +6,10 @@
 
 namespace clinic::content {
 
+// The physics layers of the floors the characters stand on.
+inline constexpr int kGroundLayer = 8;
+inline constexpr int kWaterLayer = 9;
+
 // Registers every shared asset and template of the game (once; later calls do nothing
 // until the registry is cleared) and records their authored state.
 void RegisterAll();

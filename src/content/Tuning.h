@@ -83,4 +83,36 @@ inline constexpr std::array<BoolTuning, 8> kSharedBools{{
     {"CleanerHired", false},
 }};
 
+// The joystick: radii are fractions of the shorter screen side.
+struct JoystickTuning {
+  float dragMin, dragMax;
+  bool freeMove, distanceSensitive;
+  float handleFollowSpeed;
+};
+inline constexpr JoystickTuning kJoystick{0.02f, 0.10f, true, true, 6.0f};
+
+// The player's character.
+struct MotorTuning {
+  float rotationSpeed, radius, stayOnGroundStep, stayOnGroundMaxAngle;
+  float waterSpeed, waterRayExtra;
+};
+inline constexpr MotorTuning kMotor{10.0f, 0.45f, 15.0f, 90.0f, 0.65f, 0.25f};
+
+// The camera rig, relative to the player, and its follow.
+struct CameraTuning {
+  float height, back, pitch;
+  float followSpeed, zoomTime;
+  float zoomAtZero, zoomAtOne;
+};
+inline constexpr CameraTuning kCamera{13.0f, 10.0f, 52.0f, 0.12f, 0.35f, 6.0f, 0.0f};
+
+// People walking on paths (customers, staff, the actors of the intro).
+struct WalkerTuning {
+  float speed, rotationSpeed, radius, stoppingDistance, acceleration;
+};
+inline constexpr WalkerTuning kWalker{2.8f, 8.0f, 0.35f, 0.15f, 8.0f};
+
+// The intro: how long each line stays up.
+inline constexpr float kIntroLineSeconds = 2.5f;
+
 }  // namespace clinic::content

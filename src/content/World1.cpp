@@ -1,20 +1,306 @@
 #include "content/World1.h"
 
+#include <string>
+
+#include "camera/CameraController.h"
+#include "camera/CameraFocusManager.h"
+#include "camera/CinematicManager.h"
+#include "camera/DragTutorial.h"
+#include "camera/IntroManager.h"
+#include "camera/ScreenCover.h"
+#include "camera/Sequence_Dialog.h"
+#include "camera/Sequence_MoveTo.h"
 #include "content/Assets.h"
+#include "content/Content.h"
+#include "content/SceneBuilder.h"
+#include "content/Tuning.h"
 #include "core/LevelLoad.h"
 #include "core/LoadManager.h"
+#include "core/ParticlePool.h"
+#include "core/ScriptTransformSet.h"
+#include "platform/Animation.h"
+#include "platform/Animator.h"
+#include "platform/AnimatorController.h"
+#include "platform/Camera.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/LayerMask.h"
+#include "platform/Maths.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
+#include "platform/Rigidbody.h"
+#include "platform/Text.h"
+#include "platform/TrailRenderer.h"
+#include "player/CharacterMotor.h"
+#include "player/InputProvider.h"
+#include "player/PlayerController.h"
+#include "workers/NavmeshMovement.h"
 
 namespace clinic::content {
+namespace {
 
-void BuildWorld1(Scene& scene) {
-  // The scene's lifecycle comes first: everything after it reads the world key and the
-  // loaded shared values.
-  GameObject& lifecycle = scene.CreateObject("LevelLoad");
+constexpr glm::vec3 kPlayerStart{0.0f, 0.0f, -9.0f};
+
+void BuildLifecycle(SceneBuilder& b) {
+  // First of all: everything after it reads the world key and the loaded shared values.
+  GameObject& lifecycle = b.Object("LevelLoad");
   lifecycle.AddComponent<LevelLoad>();
   LoadManager& loader = lifecycle.AddComponent<LoadManager>();
   loader.tagetScriptables = {&Asset<Inventory>("CurrencyInventory"), &Asset<Inventory>("PlayerBag"),
                              &Asset<ScriptableInt>("CustomerLevel"), &Asset<ScriptableInt>("PlayerLevel"),
                              &Asset<ScriptableInt>("LobbyDecorLevel")};
+  AssetRegistry& r = AssetRegistry::Instance();
+  if (GameObject* splash = r.FindTemplate("SplashBurst")) {
+    loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(splash->GetComponent<ParticlePool>()));
+  }
+}
+
+// The floor plan: a 40 × 40 field; the clinic inside x −16…14, z −14…14; the road to the
+// west, the yard to the north, the garden and the pond to the east, the street to the south.
+void BuildFloorPlan(SceneBuilder& b) {
+  GameObject& level = b.Object("Level");
+  b.Floor("Ground", {-20, -20}, {20, 14}, "Ground", 0.0f, &level);
+  b.Floor("Yard", {-20, 14}, {14, 20}, "Ground", 0.0f, &level);
+  b.Floor("Pond", {14, 14}, {20, 20}, "Water", -0.25f, &level);
+
+  GameObject& walls = b.Object("Walls", {}, &level);
+  b.Wall("NorthWall_W", {-16, 14}, {-1.5f, 14}, 3.0f, 0.3f, &walls);  // door at x = 0
+  b.Wall("NorthWall_E", {1.5f, 14}, {14, 14}, 3.0f, 0.3f, &walls);
+  b.Wall("SouthWall_W", {-16, -14}, {-12, -14}, 3.0f, 0.3f, &walls);  // entrance x −12…−6
+  b.Wall("SouthWall_M", {-6, -14}, {12, -14}, 3.0f, 0.3f, &walls);    // exit door x 12…14
+  b.Wall("WestWall", {-16, -14}, {-16, 14}, 3.0f, 0.3f, &walls);
+  b.Wall("EastWall_S", {14, -14}, {14, 0.5f}, 3.0f, 0.3f, &walls);    // garden door z 0.5…4.5
+  b.Wall("EastWall_N", {14, 4.5f}, {14, 14}, 3.0f, 0.3f, &walls);
+
+  // Where the furniture will stand.
+  GameObject& furniture = b.Object("Furniture", {}, &level);
+  b.Block("CheckInDesk", {-9, 0, -10.5f}, {2.4f, 1.0f, 0.8f}, 0, &furniture);
+  b.Block("CheckOutDesk", {9, 0, -10}, {2.4f, 1.0f, 0.8f}, 0, &furniture);
+  b.Block("BandageTable", {-10, 0, -2}, {1.6f, 1.0f, 1.2f}, 0, &furniture);
+  b.Block("BandageShelf", {-5, 0, -3}, {2.0f, 1.5f, 0.6f}, 0, &furniture);
+  b.Block("PillShelf", {-1, 0, -3}, {2.0f, 1.5f, 0.6f}, 0, &furniture);
+  b.Block("PillPress", {10, 0, -1}, {1.6f, 1.0f, 1.2f}, 0, &furniture);
+  b.Block("SyrupMixer", {-10, 0, 5}, {1.6f, 1.0f, 1.2f}, 0, &furniture);
+  b.Block("Rail", {-17.25f, 0, 5}, {4.5f, 1.0f, 0.6f}, 0, &furniture);
+  int bed = 0;
+  for (float x : {-4.0f, -1.0f, 2.0f, 5.0f, 8.0f, 11.0f}) {
+    b.Block("Bed" + std::to_string(bed++), {x, 0, 10}, {1.2f, 0.6f, 2.2f}, 0, &furniture);
+  }
+  for (float z : {9.0f, 12.0f}) b.Block("Bed" + std::to_string(bed++), {-12.5f, 0, z}, {2.2f, 0.6f, 1.2f}, 0, &furniture);
+  b.Post("TrashCan", {3, 0, -11}, 0.5f, 1.0f, &furniture);
+  b.Block("DonationBox", {-3, 0, -13}, {0.8f, 1.0f, 0.8f}, 0, &furniture);
+  b.Block("Bench", {-3, 0, -16.6f}, {2.0f, 0.5f, 0.6f}, 0, &furniture);
+
+  GameObject& outside = b.Object("Outside", {}, &level);
+  const glm::vec2 trees[] = {{-17, 16}, {-14, 18}, {-11, 16}, {-8, 18.5f}, {-6.5f, 15.8f}};
+  int i = 0;
+  for (glm::vec2 t : trees) b.Post("Tree" + std::to_string(i++), {t.x, 0, t.y}, 0.5f, 3.0f, &outside);
+  const glm::vec2 rocks[] = {{-3, 16.5f}, {-1, 18.5f}, {1.5f, 16}, {3.5f, 18}};
+  i = 0;
+  for (glm::vec2 r : rocks) b.Post("Rock" + std::to_string(i++), {r.x, 0, r.y}, 0.7f, 1.0f, &outside);
+  i = 0;
+  for (float x : {15.5f, 17.5f}) {
+    for (float z : {7.5f, 9.5f, 11.5f}) b.Post("Crop" + std::to_string(i++), {x, 0, z}, 0.3f, 0.6f, &outside);
+  }
+}
+
+CharacterMotor& BuildPlayer(SceneBuilder& b) {
+  GameObject& player = b.Object("Player", kPlayerStart);
+  player.SetTag("Player");
+  Rigidbody& rb = player.AddComponent<Rigidbody>();
+  rb.useGravity = false;  // the motor falls by itself while in the air
+  rb.constraints = RigidbodyConstraints::FreezeRotation;
+  CapsuleCollider& body = player.AddComponent<CapsuleCollider>();
+  body.center = {0, 1, 0};
+  body.radius = kMotor.radius;
+  body.height = 2.0f;
+
+  GameObject& figure = b.Object("Figure", kPlayerStart, &player);
+  Animator& anim = figure.AddComponent<Animator>();
+  anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
+
+  GameObject& wake = b.Object("Wake", kPlayerStart, &player);
+  ParticleSystem& ripples = wake.AddComponent<ParticleSystem>();
+  ripples.loop = true;
+  TrailRenderer& trail = wake.AddComponent<TrailRenderer>();
+  trail.emitting = false;
+  trail.time = 0.6f;
+
+  CharacterMotor& motor = player.AddComponent<CharacterMotor>();
+  motor.graphics = Ref<Transform>(&figure.transform());
+  motor._moveSpeed = ScriptableProperty<float>::Shared(Asset<ScriptableFloat>("PlayerMoveSpeed"));
+  motor.Speedmultiplier = &Asset<ScriptableFloat>("PlayerSpeedMult");
+  motor.rotationSpeed = kMotor.rotationSpeed;
+  motor.radius = kMotor.radius;
+  motor.stayOnGroundStep = kMotor.stayOnGroundStep;
+  motor.stayOnGroundMaxAngle = kMotor.stayOnGroundMaxAngle;
+  motor.groundMask = LayerMask::GetMask({"Ground", "Water"});
+  motor.stateSwapEvent = &Asset<Scriptable_FootingState>("PlayerFooting");
+  motor.camera_transform = &Asset<ScriptableTransform>("Camera_Base");
+  GameObject* splash = AssetRegistry::Instance().FindTemplate("SplashBurst");
+  motor.footdatas = {
+      {FootingState::Ground, 1.0f, "Ground", 0, false, 0.0f, {}, {}, {}},
+      {FootingState::Water, kMotor.waterSpeed, "Water", 1, false, kMotor.waterRayExtra,
+       Ref<ParticlePool>(splash ? splash->GetComponent<ParticlePool>() : nullptr), Ref<ParticleSystem>(&ripples),
+       Ref<TrailRenderer>(&trail)},
+      {FootingState::Air, 1.0f, "Air", 2, false, 0.0f, {}, {}, {}},
+  };
+
+  PlayerController& controller = player.AddComponent<PlayerController>();
+  controller.GameStart = &Asset<ScriptableEvent>("GameStart");
+  controller.inputProvider = &Asset<InputProvider>("InputProvider");
+  controller.playerTransform = &Asset<ScriptableTransform>("Player");
+  return motor;
+}
+
+GameObject& BuildCameraRig(SceneBuilder& b) {
+  const glm::vec3 at = kPlayerStart + glm::vec3(0.0f, kCamera.height, -kCamera.back);
+  GameObject& rig = b.Object("CameraRig", at, Maths::Euler({kCamera.pitch, 0.0f, 0.0f}));
+  rig.AddComponent<ScriptTransformSet>().target = &Asset<ScriptableTransform>("Camera_Base");
+  GameObject& zoom = b.Object("GameCamera", at, Maths::Euler({kCamera.pitch, 0.0f, 0.0f}), &rig);
+  zoom.SetTag("MainCamera");
+  zoom.AddComponent<Camera>().fieldOfView = 40.0f;
+  CameraController& controller = rig.AddComponent<CameraController>();
+  controller.FollowSpeed = kCamera.followSpeed;
+  controller.ZoomTime = kCamera.zoomTime;
+  controller.camZoom = {kCamera.zoomAtZero, kCamera.zoomAtOne};
+  controller.zoomCam = Ref<Transform>(&zoom.transform());
+  rig.AddComponent<CameraFocusManager>();
+  return zoom;
+}
+
+// A label on the screen canvas: anchored at `anchor` (0…1 of the screen), `size` in canvas
+// units. Labels never catch touches: the whole screen steers.
+Text& Label(SceneBuilder& b, GameObject& canvas, std::string name, std::string text, glm::vec2 anchor, glm::vec2 size,
+            int fontSize) {
+  GameObject& o = b.Object(std::move(name), {}, &canvas);
+  o.AddComponent<RectTransform>().Set(anchor, anchor, {0.5f, 0.5f}, {0, 0}, size);
+  Text& t = o.AddComponent<Text>();
+  t.text = std::move(text);
+  t.fontSize = fontSize;
+  t.raycastTarget = false;
+  return t;
+}
+
+// A clip that scales a node's x and y from `from` to `to` over `seconds`.
+AnimationClip ScaleClip(std::string name, float from, float to, float seconds) {
+  AnimationClip clip(std::move(name), seconds);
+  clip.SetCurve("", AnimationClip::Property::ScaleX, AnimationCurve::EaseInOut(0, from, seconds, to));
+  clip.SetCurve("", AnimationClip::Property::ScaleY, AnimationCurve::EaseInOut(0, from, seconds, to));
+  return clip;
+}
+
+// An actor of the intro: a figure walking on the nav-mesh.
+NavmeshMovement& Actor(SceneBuilder& b, GameObject& parent, std::string name, glm::vec3 at) {
+  GameObject& actor = b.Object(std::move(name), at, &parent);
+  NavMeshAgent& agent = actor.AddComponent<NavMeshAgent>();
+  agent.radius = kWalker.radius;
+  agent.stoppingDistance = kWalker.stoppingDistance;
+  agent.acceleration = kWalker.acceleration;
+  GameObject& figure = b.Object("Figure", at, &actor);
+  Animator& anim = figure.AddComponent<Animator>();
+  anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
+  NavmeshMovement& mover = actor.AddComponent<NavmeshMovement>();
+  mover.Graphic = Ref<Transform>(&figure.transform());
+  mover.Anim = Ref<Animator>(&anim);
+  mover.speed = ScriptableProperty<float>::Constant(kWalker.speed);
+  mover.rotationSpeed = kWalker.rotationSpeed;
+  return mover;
+}
+
+// The first launch: a patient finds the clinic closed and the doctor decides to open it.
+// Then the screen is covered, the game camera takes over, and the drag prompt starts play.
+void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
+  GameObject& ui = b.Object("StartOfPlayCanvas");
+  ui.AddComponent<Canvas>().sortingOrder = 10;
+
+  GameObject& prompt = b.Object("DragPrompt", {}, &ui);
+  prompt.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Label(b, prompt, "DragText", "Drag to start", {0.5f, 0.3f}, {900, 160}, 80);
+  DragTutorial& drag = prompt.AddComponent<DragTutorial>();
+  drag.input = &Asset<InputProvider>("InputProvider");
+  drag.gameStart = &Asset<ScriptableEvent>("GameStart");
+  prompt.SetActive(false);
+
+  GameObject& coverObj = b.Object("ScreenCover", {}, &ui);
+  coverObj.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Image& black = coverObj.AddComponent<Image>();
+  black.color = {0, 0, 0, 0};
+  black.raycastTarget = false;
+  Animation& coverAnim = coverObj.AddComponent<Animation>();
+  AnimationClip up("Cover_up", 0.4f);
+  up.SetCurve("", AnimationClip::Property::ColorA, AnimationCurve::Linear(0, 0, 0.4f, 1));
+  AnimationClip down("Cover_down", 0.4f);
+  down.SetCurve("", AnimationClip::Property::ColorA, AnimationCurve::Linear(0, 1, 0.4f, 0));
+  coverAnim.clips = {up, down};
+  ScreenCover& cover = coverObj.AddComponent<ScreenCover>();
+  cover.anim = Ref<Animation>(&coverAnim);
+
+  // The cinematic: its own camera looking at the entrance, two actors, two lines.
+  GameObject& cinematic = b.Object("Intro");
+  GameObject& cinematicCam = b.Object("CinematicCamera", {-6, 7, -24}, Maths::Euler({35, 0, 0}), &cinematic);
+  cinematicCam.SetTag("MainCamera");
+  cinematicCam.AddComponent<Camera>().fieldOfView = 45.0f;
+  GameObject& actors = b.Object("Actors", {}, &cinematic);
+  NavmeshMovement& patient = Actor(b, actors, "Patient", {-15, 0, -17});
+  NavmeshMovement& doctor = Actor(b, actors, "Doctor", {-5, 0, -9});
+  auto spot = [&](const char* name, glm::vec3 at, float yaw) -> Transform& {
+    return b.Object(name, at, Maths::Euler({0, yaw, 0}), &cinematic).transform();
+  };
+  Transform& door = spot("DoorSpot", {-6, 0, -13.5f}, 0);
+  Transform& meet = spot("DoctorSpot", {-5, 0, -12}, 180);
+  Transform& bench = spot("BenchSpot", {-3, 0, -16}, 0);
+
+  GameObject& lines = b.Object("Lines", {}, &ui);
+  lines.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto line = [&](const char* name, const char* text) -> Sequence_Dialog& {
+    Text& bubbleText = Label(b, lines, name, text, {0.5f, 0.7f}, {900, 200}, 60);
+    GameObject& bubble = bubbleText.gameObject();
+    Animation& pop = bubble.AddComponent<Animation>();
+    pop.clips = {ScaleClip("Dialog_open", 0, 1, 0.25f), ScaleClip("Dialog_close", 1, 0, 0.25f)};
+    bubble.SetActive(false);
+    Sequence_Dialog& d = cinematic.AddComponent<Sequence_Dialog>();
+    d.anim = Ref<Animation>(&pop);
+    d.targetText = Ref<GameObject>(&bubble);
+    d.duration = kIntroLineSeconds;
+    return d;
+  };
+  auto walk = [&](NavmeshMovement& who, Transform& to, float endDelay) -> Sequence_MoveTo& {
+    Sequence_MoveTo& m = cinematic.AddComponent<Sequence_MoveTo>();
+    m.targetActor = Ref<NavmeshMovement>(&who);
+    m.targetPos = Ref<Transform>(&to);
+    m.endDelay = endDelay;
+    return m;
+  };
+  Sequence_MoveTo& toDoor = walk(patient, door, 0.2f);
+  Sequence_Dialog& hello = line("PatientLine", "Hello? Is the clinic open?");
+  Sequence_MoveTo& toPatient = walk(doctor, meet, 0.2f);
+  Sequence_Dialog& notYet = line("DoctorLine", "Not yet. Let's set it up!");
+  Sequence_MoveTo& sitDown = walk(patient, bench, 0.3f);
+
+  CinematicManager& manager = cinematic.AddComponent<CinematicManager>();
+  manager.graphic = Ref<GameObject>(&actors);
+  manager.sequences = {Ref<Sequence>(&toDoor), Ref<Sequence>(&hello), Ref<Sequence>(&toPatient),
+                       Ref<Sequence>(&notYet), Ref<Sequence>(&sitDown)};
+
+  IntroManager& intro = cinematic.AddComponent<IntroManager>();
+  intro.dragTut = Ref<DragTutorial>(&drag);
+  intro.GameCam = Ref<GameObject>(&gameCamera);
+  intro.CinematicCam = Ref<GameObject>(&cinematicCam);
+  intro.manager = Ref<CinematicManager>(&manager);
+}
+
+}  // namespace
+
+void BuildWorld1(Scene& scene) {
+  SceneBuilder b(scene);
+  BuildLifecycle(b);
+  BuildFloorPlan(b);
+  BuildPlayer(b);
+  GameObject& gameCamera = BuildCameraRig(b);
+  BuildStartOfPlay(b, gameCamera);
 }
 
 }  // namespace clinic::content

@@ -1,0 +1,80 @@
+#include "content/SceneBuilder.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/LayerMask.h"
+#include "platform/Maths.h"
+#include "platform/NavMeshSource.h"
+
+namespace clinic::content {
+
+GameObject& SceneBuilder::Object(std::string name, glm::vec3 position, GameObject* parent) {
+  return Object(std::move(name), position, glm::identity<glm::quat>(), parent);
+}
+
+GameObject& SceneBuilder::Object(std::string name, glm::vec3 position, glm::quat rotation, GameObject* parent) {
+  GameObject& o = scene_.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
+  o.transform().SetPositionAndRotation(position, rotation);
+  return o;
+}
+
+GameObject& SceneBuilder::Floor(std::string name, glm::vec2 minXZ, glm::vec2 maxXZ, const std::string& surface,
+                                float top, GameObject* parent) {
+  const glm::vec2 centre = (minXZ + maxXZ) * 0.5f;
+  const glm::vec2 size = maxXZ - minXZ;
+  GameObject& floor = Object(std::move(name), {centre.x, top - 0.5f, centre.y}, parent);
+  floor.SetTag(surface);
+  const int layer = LayerMask::NameToLayer(surface);
+  if (layer >= 0) floor.SetLayer(layer);
+  floor.AddComponent<BoxCollider>().size = {size.x, 1.0f, size.y};
+  if (surface == "Ground") {
+    NavMeshSource& nav = floor.AddComponent<NavMeshSource>();
+    nav.kind = NavMeshSource::Kind::Walkable;
+    nav.center = {0.0f, 0.5f, 0.0f};
+    nav.size = {size.x, 0.0f, size.y};
+  }
+  return floor;
+}
+
+GameObject& SceneBuilder::Wall(std::string name, glm::vec2 from, glm::vec2 to, float height, float thickness,
+                               GameObject* parent) {
+  const glm::vec2 d = to - from;
+  const float length = glm::length(d);
+  const float yaw = glm::degrees(std::atan2(d.x, d.y)) - 90.0f;  // the wall's length runs along its x
+  const glm::vec2 centre = (from + to) * 0.5f;
+  return Block(std::move(name), {centre.x, 0.0f, centre.y}, {length + thickness, height, thickness}, yaw, parent);
+}
+
+GameObject& SceneBuilder::Block(std::string name, glm::vec3 position, glm::vec3 size, float yaw, GameObject* parent) {
+  GameObject& block = Object(std::move(name), position, Maths::Euler({0.0f, yaw, 0.0f}), parent);
+  BoxCollider& box = block.AddComponent<BoxCollider>();
+  box.center = {0.0f, size.y * 0.5f, 0.0f};
+  box.size = size;
+  NavMeshSource& nav = block.AddComponent<NavMeshSource>();
+  nav.kind = NavMeshSource::Kind::Obstacle;
+  nav.shape = NavMeshSource::Shape::Box;
+  nav.center = box.center;
+  nav.size = size;
+  return block;
+}
+
+GameObject& SceneBuilder::Post(std::string name, glm::vec3 position, float radius, float height, GameObject* parent) {
+  GameObject& post = Object(std::move(name), position, parent);
+  CapsuleCollider& c = post.AddComponent<CapsuleCollider>();
+  c.center = {0.0f, height * 0.5f, 0.0f};
+  c.radius = radius;
+  c.height = std::max(height, 2.0f * radius);
+  NavMeshSource& nav = post.AddComponent<NavMeshSource>();
+  nav.kind = NavMeshSource::Kind::Obstacle;
+  nav.shape = NavMeshSource::Shape::Cylinder;
+  nav.center = c.center;
+  nav.radius = radius;
+  nav.size = {0.0f, height, 0.0f};
+  return post;
+}
+
+}  // namespace clinic::content

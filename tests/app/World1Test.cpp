@@ -1,0 +1,114 @@
+// World 1 run headless from its start: the floor plan stands, the intro plays on the first
+// launch, the drag prompt starts play and the player walks.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <glm/geometric.hpp>
+
+#include "camera/DragTutorial.h"
+#include "camera/IntroManager.h"
+#include "content/Content.h"
+#include "core/LevelLoad.h"
+#include "core/ScriptableEvent.h"
+#include "platform/AssetRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+#include "platform/NavMesh.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Prefs.h"
+#include "platform/Statics.h"
+#include "player/PlayerController.h"
+#include "workers/NavmeshMovement.h"
+
+namespace clinic {
+namespace {
+
+class World1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Statics::ResetAll();
+    Prefs::SetStore(store.get());
+    content::RegisterAll();
+  }
+  void TearDown() override {
+    engine.reset();
+    Prefs::SetStore(nullptr);
+    Statics::ResetAll();
+  }
+  void Launch() {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->SetSceneList(content::SceneList());
+    ASSERT_TRUE(engine->LoadScene(LevelLoad::StartScene));
+  }
+  void Seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s * 60); ++i) engine->Frame(1.0 / 60);
+  }
+  GameObject* Find(const char* name) { return engine->scene().Find(name); }
+
+  std::unique_ptr<PreferenceStore> store = PreferenceStore::InMemory();
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(World1Test, TheFirstLaunchPlaysTheIntroThenTheDragPromptStartsPlay) {
+  Launch();
+  ASSERT_NE(Find("CinematicCamera"), nullptr);
+  EXPECT_EQ(Find("GameCamera"), nullptr) << "the game camera waits while the intro plays";
+  GameObject* patient = Find("Patient");
+  ASSERT_NE(patient, nullptr);
+  const glm::vec3 start = patient->transform().position();
+
+  Seconds(5.0f);
+  EXPECT_GT(glm::length(patient->transform().position() - start), 5.0f) << "the patient walked in";
+  EXPECT_EQ(Prefs::GetInt("SeenIntro", 1), 1) << "written only after the hand-over";
+
+  Seconds(25.0f);
+  EXPECT_EQ(Prefs::GetInt("SeenIntro", 1), 0);
+  ASSERT_NE(Find("GameCamera"), nullptr);
+  EXPECT_EQ(Find("CinematicCamera"), nullptr);
+  ASSERT_NE(Find("DragPrompt"), nullptr) << "the prompt is up";
+  GameObject* player = Find("Player");
+  ASSERT_NE(player, nullptr);
+
+  int starts = 0;
+  AssetRegistry::Instance().Find<ScriptableEvent>("GameStart")->Event.Add([&] { ++starts; });
+  const glm::vec3 before = player->transform().position();
+  InputScript& input = engine->Subsystem<InputScript>();
+  const glm::vec2 centre(Input::screenWidth() * 0.5f, Input::screenHeight() * 0.5f);
+  input.Drag(centre, centre + glm::vec2(0, 150), 60);  // the first touch starts play, then walk up
+  Seconds(1.5f);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(Find("DragPrompt"), nullptr) << "the prompt is gone";
+  const glm::vec3 moved = player->transform().position() - before;
+  EXPECT_GT(moved.z, 1.0f) << "dragging up walks away from the camera";
+  EXPECT_NEAR(player->transform().position().y, 0.0f, 0.3f);
+}
+
+TEST_F(World1Test, LaterLaunchesShowThePromptAtOnce) {
+  Prefs::SetInt("SeenIntro", 0);
+  Launch();
+  engine->Frame(1.0 / 60);
+  EXPECT_NE(Find("DragPrompt"), nullptr);
+  EXPECT_NE(Find("GameCamera"), nullptr);
+  EXPECT_EQ(Find("CinematicCamera"), nullptr);
+  EXPECT_EQ(Find("Patient"), nullptr) << "the actors are hidden";
+}
+
+TEST_F(World1Test, TheFloorPlanIsWalkableAroundTheFurniture) {
+  Prefs::SetInt("SeenIntro", 0);
+  Launch();
+  engine->Frame(1.0 / 60);
+  // From the street through the entrance to the far side of a ward bed.
+  ASSERT_TRUE(NavMesh::SamplePosition({-9, 0, -16}, 1.0f).has_value());
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({-9, 0, -16}, {-4, 0, 12}, path));  // past the check-in desk, behind a bed
+  ASSERT_GE(path.corners.size(), 3u) << "the way bends around the furniture";
+  EXPECT_EQ(path.status, NavMeshPath::Status::Complete);
+  EXPECT_NEAR(glm::length(path.corners.back() - glm::vec3(-4, 0, 12)), 0.0f, 0.3f);
+  EXPECT_FALSE(NavMesh::SamplePosition({-4, 0, 10}, 0.05f).has_value()) << "a bed stands there";
+}
+
+}  // namespace
+}  // namespace clinic
