@@ -5,6 +5,9 @@
 #include <string>
 
 #include "content/Tuning.h"
+#include "core/Cash.h"
+#include "core/GameStartEvent.h"
+#include "core/LevelNumber.h"
 
 namespace clinic::content {
 
@@ -40,6 +43,13 @@ void RegisterInventories(AssetRegistry& r) {
   bag.hasCapacity = true;
 }
 
+// The start flow's money and level number, and its start event.
+void RegisterStartFlow(AssetRegistry& r) {
+  r.Add<Cash>("PlayerMoney").defaultValue = 0;
+  r.Add<LevelNumber>("LevelNumber").defaultValue = 1;
+  r.Add<GameStartEvent>("GameStartEvent");
+}
+
 void RegisterSharedValues(AssetRegistry& r) {
   for (const char* name : {"GameStart", "TrashSpawnRequest", "CameraSwap"}) r.Add<ScriptableEvent>(name);
 
@@ -73,6 +83,7 @@ void RegisterSharedAssets(AssetRegistry& registry) {
   RegisterItemKinds(registry);
   RegisterInventories(registry);
   RegisterSharedValues(registry);
+  RegisterStartFlow(registry);
 }
 
 }  // namespace clinic::content

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Assets.h"
+#include "content/StartScenes.h"
 #include "content/Templates.h"
 #include "platform/LayerMask.h"
 #include "content/World1.h"
@@ -19,10 +20,8 @@ void RegisterAll() {
 
 std::vector<Engine::SceneEntry> SceneList() {
   return {
-      // The start panel and the loading screen are built with the start flow; until then
-      // the app opens world 1 directly.
-      {"Start", nullptr},
-      {"Loading", nullptr},
+      {"Start", &BuildStart},
+      {"Loading", &BuildLoading},
       {"World_1", &BuildWorld1},
   };
 }

@@ -110,5 +110,24 @@ TEST_F(World1Test, TheFloorPlanIsWalkableAroundTheFurniture) {
   EXPECT_FALSE(NavMesh::SamplePosition({-4, 0, 10}, 0.05f).has_value()) << "a bed stands there";
 }
 
+TEST_F(World1Test, TheStartScreenTapOpensTheLoadingScreenWhichOpensTheWorld) {
+  for (int level : {1, 0, 5}) {
+    SCOPED_TRACE(level);
+    Prefs::SetInt("LN", level);  // any level number opens the one world there is
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->SetSceneList(content::SceneList());
+    ASSERT_TRUE(engine->LoadScene(0));
+    engine->Frame(1.0 / 60);
+    ASSERT_NE(Find("StartContent"), nullptr) << "the start screen greets the player";
+    EXPECT_EQ(engine->activeSceneName(), "Start");
+    InputScript& input = engine->Subsystem<InputScript>();
+    input.Tap({Input::screenWidth() * 0.5f, Input::screenHeight() * 0.5f});
+    Seconds(0.2f);
+    EXPECT_EQ(engine->activeSceneName(), "World_1");
+    EXPECT_NE(Find("Player"), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace clinic

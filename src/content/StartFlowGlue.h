@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/GameStartEvent.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Ref.h"
+#include "ui/GameUIPanel.h"
+
+namespace clinic::content {
+
+// Opens a panel at its first frame (the start screen greets the player).
+class PanelOpener : public ComponentOf<PanelOpener> {
+ public:
+  Ref<GameUIPanel> panel;
+  void Start() override {
+    if (GameUIPanel* p = panel.get()) p->Show();
+  }
+};
+
+// Opens a scene of the build when the start screen is tapped.
+class LoadSceneOnGameStart : public ComponentOf<LoadSceneOnGameStart> {
+ public:
+  int buildIndex = 1;
+
+  void Start() override { GameStartEvent::Register(this, &LoadSceneOnGameStart::Open); }
+  void OnDestroy() override { GameStartEvent::UnRegister(this, &LoadSceneOnGameStart::Open); }
+  void Open() { Engine::Current().LoadSceneAsync(buildIndex); }
+};
+
+}  // namespace clinic::content

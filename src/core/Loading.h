@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Image.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+// The loading screen: opens the scene the level number picks at its first frame.
+class Loading : public ComponentOf<Loading> {
+ public:
+  Ref<Image> loadingBar;
+
+  void Start() override;
+};
+
+}  // namespace clinic
