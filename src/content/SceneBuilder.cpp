@@ -23,7 +23,7 @@ GameObject& SceneBuilder::Object(std::string name, glm::vec3 position, glm::quat
 }
 
 GameObject& SceneBuilder::Floor(std::string name, glm::vec2 minXZ, glm::vec2 maxXZ, const std::string& surface,
-                                float top, GameObject* parent) {
+                                float top, glm::vec4 color, GameObject* parent) {
   const glm::vec2 centre = (minXZ + maxXZ) * 0.5f;
   const glm::vec2 size = maxXZ - minXZ;
   GameObject& floor = Object(std::move(name), {centre.x, top - 0.5f, centre.y}, parent);
@@ -31,6 +31,7 @@ GameObject& SceneBuilder::Floor(std::string name, glm::vec2 minXZ, glm::vec2 max
   const int layer = LayerMask::NameToLayer(surface);
   if (layer >= 0) floor.SetLayer(layer);
   floor.AddComponent<BoxCollider>().size = {size.x, 1.0f, size.y};
+  Shape(floor, PrimitiveShape::Box, {size.x, 1.0f, size.y}, color);
   if (surface == "Ground") {
     NavMeshSource& nav = floor.AddComponent<NavMeshSource>();
     nav.kind = NavMeshSource::Kind::Walkable;
@@ -40,16 +41,17 @@ GameObject& SceneBuilder::Floor(std::string name, glm::vec2 minXZ, glm::vec2 max
   return floor;
 }
 
-GameObject& SceneBuilder::Wall(std::string name, glm::vec2 from, glm::vec2 to, float height, float thickness,
-                               GameObject* parent) {
+GameObject& SceneBuilder::Wall(std::string name, glm::vec2 from, glm::vec2 to, glm::vec4 color, GameObject* parent,
+                               float height, float thickness) {
   const glm::vec2 d = to - from;
   const float length = glm::length(d);
   const float yaw = glm::degrees(std::atan2(d.x, d.y)) - 90.0f;  // the wall's length runs along its x
   const glm::vec2 centre = (from + to) * 0.5f;
-  return Block(std::move(name), {centre.x, 0.0f, centre.y}, {length + thickness, height, thickness}, yaw, parent);
+  return Block(std::move(name), {centre.x, 0.0f, centre.y}, {length + thickness, height, thickness}, color, yaw, parent);
 }
 
-GameObject& SceneBuilder::Block(std::string name, glm::vec3 position, glm::vec3 size, float yaw, GameObject* parent) {
+GameObject& SceneBuilder::Block(std::string name, glm::vec3 position, glm::vec3 size, glm::vec4 color, float yaw,
+                                GameObject* parent) {
   GameObject& block = Object(std::move(name), position, Maths::Euler({0.0f, yaw, 0.0f}), parent);
   BoxCollider& box = block.AddComponent<BoxCollider>();
   box.center = {0.0f, size.y * 0.5f, 0.0f};
@@ -59,10 +61,12 @@ GameObject& SceneBuilder::Block(std::string name, glm::vec3 position, glm::vec3 
   nav.shape = NavMeshSource::Shape::Box;
   nav.center = box.center;
   nav.size = size;
+  Shape(block, PrimitiveShape::Box, size, color, box.center);
   return block;
 }
 
-GameObject& SceneBuilder::Post(std::string name, glm::vec3 position, float radius, float height, GameObject* parent) {
+GameObject& SceneBuilder::Post(std::string name, glm::vec3 position, float radius, float height, glm::vec4 color,
+                               PrimitiveShape look, GameObject* parent) {
   GameObject& post = Object(std::move(name), position, parent);
   CapsuleCollider& c = post.AddComponent<CapsuleCollider>();
   c.center = {0.0f, height * 0.5f, 0.0f};
@@ -74,7 +78,35 @@ GameObject& SceneBuilder::Post(std::string name, glm::vec3 position, float radiu
   nav.center = c.center;
   nav.radius = radius;
   nav.size = {0.0f, height, 0.0f};
+  Shape(post, look, {radius * 2.0f, height, radius * 2.0f}, color, c.center);
   return post;
+}
+
+MeshRenderer& SceneBuilder::Shape(GameObject& object, PrimitiveShape shape, glm::vec3 size, glm::vec4 color,
+                                  glm::vec3 offset) {
+  MeshRenderer& r = object.AddComponent<MeshRenderer>();
+  r.shape = shape;
+  r.size = size;
+  r.offset = offset;
+  r.SetColor(color);
+  return r;
+}
+
+GameObject& SceneBuilder::Patch(std::string name, glm::vec2 minXZ, glm::vec2 maxXZ, glm::vec4 color, float height,
+                                GameObject* parent) {
+  const glm::vec2 centre = (minXZ + maxXZ) * 0.5f;
+  const glm::vec2 size = maxXZ - minXZ;
+  GameObject& patch = Object(std::move(name), {centre.x, height, centre.y}, parent);
+  MeshRenderer& r = Shape(patch, PrimitiveShape::Plane, {size.x, 0.0f, size.y}, color);
+  r.castShadows = false;
+  return patch;
+}
+
+GameObject& SceneBuilder::Figure(GameObject& parent, glm::vec4 clothes, glm::vec4 skin) {
+  Shape(parent, PrimitiveShape::Capsule, {0.7f, 1.2f, 0.5f}, clothes, {0.0f, 0.7f, 0.0f});
+  Shape(parent, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.5f}, skin, {0.0f, 1.55f, 0.0f});
+  Shape(parent, PrimitiveShape::Box, {0.12f, 0.12f, 0.2f}, skin, {0.0f, 1.55f, 0.27f});
+  return parent;
 }
 
 }  // namespace clinic::content

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 
 namespace clinic::content {
@@ -24,16 +25,27 @@ class SceneBuilder {
 
   // A walkable floor slab whose top face is at `top`: a box collider tagged and layered
   // `surface` ("Ground", "Water"); ground also becomes nav-mesh floor.
-  GameObject& Floor(std::string name, glm::vec2 minXZ, glm::vec2 maxXZ, const std::string& surface, float top = 0.0f,
-                    GameObject* parent = nullptr);
+  GameObject& Floor(std::string name, glm::vec2 minXZ, glm::vec2 maxXZ, const std::string& surface, float top,
+                    glm::vec4 color, GameObject* parent = nullptr);
   // A straight wall from `from` to `to` on the floor: a solid box the nav-mesh avoids.
-  GameObject& Wall(std::string name, glm::vec2 from, glm::vec2 to, float height = 3.0f, float thickness = 0.3f,
-                   GameObject* parent = nullptr);
+  GameObject& Wall(std::string name, glm::vec2 from, glm::vec2 to, glm::vec4 color, GameObject* parent = nullptr,
+                   float height = 3.0f, float thickness = 0.3f);
   // A piece of furniture standing on the floor: a solid box footprint, turned `yaw`
   // degrees about the vertical, that walkers go around.
-  GameObject& Block(std::string name, glm::vec3 position, glm::vec3 size, float yaw = 0.0f, GameObject* parent = nullptr);
+  GameObject& Block(std::string name, glm::vec3 position, glm::vec3 size, glm::vec4 color, float yaw = 0.0f,
+                    GameObject* parent = nullptr);
   // A round obstacle (tree, rock, bin).
-  GameObject& Post(std::string name, glm::vec3 position, float radius, float height, GameObject* parent = nullptr);
+  GameObject& Post(std::string name, glm::vec3 position, float radius, float height, glm::vec4 color,
+                   PrimitiveShape look = PrimitiveShape::Cylinder, GameObject* parent = nullptr);
+
+  // A drawn shape on `object` (no collision): `size` across, centred at `offset`.
+  MeshRenderer& Shape(GameObject& object, PrimitiveShape shape, glm::vec3 size, glm::vec4 color,
+                      glm::vec3 offset = glm::vec3(0.0f));
+  // A flat patch of colour lying on the floor (paths, tiles, rugs).
+  GameObject& Patch(std::string name, glm::vec2 minXZ, glm::vec2 maxXZ, glm::vec4 color, float height = 0.01f,
+                    GameObject* parent = nullptr);
+  // A figure of primitives: body, head and a nose that shows which way it faces.
+  GameObject& Figure(GameObject& parent, glm::vec4 clothes, glm::vec4 skin = {0.96f, 0.8f, 0.66f, 1.0f});
 
  private:
   Scene& scene_;

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include <glm/vec4.hpp>
+
 // The designer's numbers for world 1, in one place.
 namespace clinic::content {
 
@@ -111,6 +113,20 @@ struct WalkerTuning {
   float speed, rotationSpeed, radius, stoppingDistance, acceleration;
 };
 inline constexpr WalkerTuning kWalker{2.8f, 8.0f, 0.35f, 0.15f, 8.0f};
+
+// Flat colours that read well from the tilted camera.
+struct Palette {
+  glm::vec4 grass, water, tiles, road, pavement, soil, wardFloor, wall;
+  glm::vec4 desk, machine, shelf, metal, bay, bed, bin, bark, leaves, rock;
+  glm::vec4 doctor, patient;
+};
+inline constexpr Palette kPalette{
+    {0.55f, 0.76f, 0.42f, 1}, {0.30f, 0.62f, 0.86f, 1}, {0.93f, 0.91f, 0.86f, 1}, {0.42f, 0.42f, 0.45f, 1},
+    {0.72f, 0.71f, 0.68f, 1}, {0.55f, 0.40f, 0.26f, 1}, {0.80f, 0.90f, 0.95f, 1}, {0.96f, 0.96f, 0.97f, 1},
+    {0.63f, 0.47f, 0.33f, 1}, {0.45f, 0.62f, 0.78f, 1}, {0.85f, 0.75f, 0.55f, 1}, {0.60f, 0.62f, 0.66f, 1},
+    {0.95f, 0.80f, 0.20f, 1}, {0.98f, 0.98f, 1.00f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.45f, 0.32f, 0.20f, 1},
+    {0.33f, 0.62f, 0.30f, 1}, {0.60f, 0.58f, 0.56f, 1}, {0.95f, 0.97f, 1.00f, 1}, {0.95f, 0.55f, 0.35f, 1},
+};
 
 // The intro: how long each line stays up.
 inline constexpr float kIntroLineSeconds = 2.5f;

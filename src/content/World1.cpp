@@ -26,6 +26,7 @@
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/LayerMask.h"
+#include "platform/Light.h"
 #include "platform/Maths.h"
 #include "platform/NavMeshAgent.h"
 #include "platform/ParticleSystem.h"
@@ -61,49 +62,70 @@ void BuildLifecycle(SceneBuilder& b) {
 // west, the yard to the north, the garden and the pond to the east, the street to the south.
 void BuildFloorPlan(SceneBuilder& b) {
   GameObject& level = b.Object("Level");
-  b.Floor("Ground", {-20, -20}, {20, 14}, "Ground", 0.0f, &level);
-  b.Floor("Yard", {-20, 14}, {14, 20}, "Ground", 0.0f, &level);
-  b.Floor("Pond", {14, 14}, {20, 20}, "Water", -0.25f, &level);
+  b.Floor("Ground", {-20, -20}, {20, 14}, "Ground", 0.0f, kPalette.grass, &level);
+  b.Floor("Yard", {-20, 14}, {14, 20}, "Ground", 0.0f, kPalette.grass, &level);
+  b.Floor("Pond", {14, 14}, {20, 20}, "Water", -0.25f, kPalette.water, &level);
+  b.Patch("ClinicFloor", {-16, -14}, {14, 14}, kPalette.tiles, 0.01f, &level);
+  b.Patch("Road", {-20, -20}, {-16, 14}, kPalette.road, 0.01f, &level);
+  b.Patch("Street", {-16, -20}, {20, -14}, kPalette.pavement, 0.01f, &level);
+  b.Patch("Garden", {15, 0.5f}, {19, 4.5f}, kPalette.soil, 0.02f, &level);
+  b.Patch("WardA", {-5.5f, 7}, {3.5f, 13.5f}, kPalette.wardFloor, 0.02f, &level);
+  b.Patch("WardB", {3.5f, 7}, {12.5f, 13.5f}, kPalette.wardFloor, 0.02f, &level);
 
   GameObject& walls = b.Object("Walls", {}, &level);
-  b.Wall("NorthWall_W", {-16, 14}, {-1.5f, 14}, 3.0f, 0.3f, &walls);  // door at x = 0
-  b.Wall("NorthWall_E", {1.5f, 14}, {14, 14}, 3.0f, 0.3f, &walls);
-  b.Wall("SouthWall_W", {-16, -14}, {-12, -14}, 3.0f, 0.3f, &walls);  // entrance x −12…−6
-  b.Wall("SouthWall_M", {-6, -14}, {12, -14}, 3.0f, 0.3f, &walls);    // exit door x 12…14
-  b.Wall("WestWall", {-16, -14}, {-16, 14}, 3.0f, 0.3f, &walls);
-  b.Wall("EastWall_S", {14, -14}, {14, 0.5f}, 3.0f, 0.3f, &walls);    // garden door z 0.5…4.5
-  b.Wall("EastWall_N", {14, 4.5f}, {14, 14}, 3.0f, 0.3f, &walls);
+  const glm::vec4 wall = kPalette.wall;
+  b.Wall("NorthWall_W", {-16, 14}, {-1.5f, 14}, wall, &walls);  // door at x = 0
+  b.Wall("NorthWall_E", {1.5f, 14}, {14, 14}, wall, &walls);
+  b.Wall("SouthWall_W", {-16, -14}, {-12, -14}, wall, &walls, 1.2f);  // entrance x −12…−6; low at the front
+  b.Wall("SouthWall_M", {-6, -14}, {12, -14}, wall, &walls, 1.2f);    // exit door x 12…14
+  b.Wall("WestWall", {-16, -14}, {-16, 14}, wall, &walls);
+  b.Wall("EastWall_S", {14, -14}, {14, 0.5f}, wall, &walls);  // garden door z 0.5…4.5
+  b.Wall("EastWall_N", {14, 4.5f}, {14, 14}, wall, &walls);
 
-  // Where the furniture will stand.
+  // The furniture, where it will stand.
   GameObject& furniture = b.Object("Furniture", {}, &level);
-  b.Block("CheckInDesk", {-9, 0, -10.5f}, {2.4f, 1.0f, 0.8f}, 0, &furniture);
-  b.Block("CheckOutDesk", {9, 0, -10}, {2.4f, 1.0f, 0.8f}, 0, &furniture);
-  b.Block("BandageTable", {-10, 0, -2}, {1.6f, 1.0f, 1.2f}, 0, &furniture);
-  b.Block("BandageShelf", {-5, 0, -3}, {2.0f, 1.5f, 0.6f}, 0, &furniture);
-  b.Block("PillShelf", {-1, 0, -3}, {2.0f, 1.5f, 0.6f}, 0, &furniture);
-  b.Block("PillPress", {10, 0, -1}, {1.6f, 1.0f, 1.2f}, 0, &furniture);
-  b.Block("SyrupMixer", {-10, 0, 5}, {1.6f, 1.0f, 1.2f}, 0, &furniture);
-  b.Block("Rail", {-17.25f, 0, 5}, {4.5f, 1.0f, 0.6f}, 0, &furniture);
+  b.Block("CheckInDesk", {-9, 0, -10.5f}, {2.4f, 1.0f, 0.8f}, kPalette.desk, 0, &furniture);
+  b.Block("CheckOutDesk", {9, 0, -10}, {2.4f, 1.0f, 0.8f}, kPalette.desk, 0, &furniture);
+  b.Block("BandageTable", {-10, 0, -2}, {1.6f, 1.0f, 1.2f}, kPalette.machine, 0, &furniture);
+  b.Block("BandageShelf", {-5, 0, -3}, {2.0f, 1.5f, 0.6f}, kPalette.shelf, 0, &furniture);
+  b.Block("PillShelf", {-1, 0, -3}, {2.0f, 1.5f, 0.6f}, kPalette.shelf, 0, &furniture);
+  b.Block("PillPress", {10, 0, -1}, {1.6f, 1.0f, 1.2f}, kPalette.machine, 0, &furniture);
+  b.Block("SyrupMixer", {-10, 0, 5}, {1.6f, 1.0f, 1.2f}, kPalette.machine, 0, &furniture);
+  b.Block("Rail", {-17.25f, 0, 5}, {4.5f, 0.9f, 0.6f}, kPalette.metal, 0, &furniture);
+  b.Block("TruckBay", {-17.5f, 0, -5}, {2.2f, 0.05f, 4.5f}, kPalette.bay, 0, &furniture);
   int bed = 0;
   for (float x : {-4.0f, -1.0f, 2.0f, 5.0f, 8.0f, 11.0f}) {
-    b.Block("Bed" + std::to_string(bed++), {x, 0, 10}, {1.2f, 0.6f, 2.2f}, 0, &furniture);
+    b.Block("Bed" + std::to_string(bed++), {x, 0, 10}, {1.2f, 0.6f, 2.2f}, kPalette.bed, 0, &furniture);
   }
-  for (float z : {9.0f, 12.0f}) b.Block("Bed" + std::to_string(bed++), {-12.5f, 0, z}, {2.2f, 0.6f, 1.2f}, 0, &furniture);
-  b.Post("TrashCan", {3, 0, -11}, 0.5f, 1.0f, &furniture);
-  b.Block("DonationBox", {-3, 0, -13}, {0.8f, 1.0f, 0.8f}, 0, &furniture);
-  b.Block("Bench", {-3, 0, -16.6f}, {2.0f, 0.5f, 0.6f}, 0, &furniture);
+  for (float z : {9.0f, 12.0f}) {
+    b.Block("Bed" + std::to_string(bed++), {-12.5f, 0, z}, {2.2f, 0.6f, 1.2f}, kPalette.bed, 0, &furniture);
+  }
+  b.Post("TrashCan", {3, 0, -11}, 0.5f, 1.0f, kPalette.bin, PrimitiveShape::Cylinder, &furniture);
+  b.Block("DonationBox", {-3, 0, -13}, {0.8f, 1.0f, 0.8f}, kPalette.desk, 0, &furniture);
+  b.Block("Bench", {-3, 0, -16.6f}, {2.0f, 0.5f, 0.6f}, kPalette.desk, 0, &furniture);
 
   GameObject& outside = b.Object("Outside", {}, &level);
   const glm::vec2 trees[] = {{-17, 16}, {-14, 18}, {-11, 16}, {-8, 18.5f}, {-6.5f, 15.8f}};
   int i = 0;
-  for (glm::vec2 t : trees) b.Post("Tree" + std::to_string(i++), {t.x, 0, t.y}, 0.5f, 3.0f, &outside);
+  for (glm::vec2 t : trees) {
+    GameObject& tree = b.Post("Tree" + std::to_string(i++), {t.x, 0, t.y}, 0.35f, 2.0f, kPalette.bark,
+                              PrimitiveShape::Cylinder, &outside);
+    b.Shape(tree, PrimitiveShape::Cone, {2.2f, 2.6f, 2.2f}, kPalette.leaves, {0, 2.9f, 0});
+  }
   const glm::vec2 rocks[] = {{-3, 16.5f}, {-1, 18.5f}, {1.5f, 16}, {3.5f, 18}};
   i = 0;
-  for (glm::vec2 r : rocks) b.Post("Rock" + std::to_string(i++), {r.x, 0, r.y}, 0.7f, 1.0f, &outside);
+  for (glm::vec2 r : rocks) {
+    b.Post("Rock" + std::to_string(i++), {r.x, 0, r.y}, 0.7f, 1.0f, kPalette.rock, PrimitiveShape::Sphere, &outside);
+  }
   i = 0;
   for (float x : {15.5f, 17.5f}) {
-    for (float z : {7.5f, 9.5f, 11.5f}) b.Post("Crop" + std::to_string(i++), {x, 0, z}, 0.3f, 0.6f, &outside);
+    for (float z : {7.5f, 9.5f, 11.5f}) {
+      b.Post("Crop" + std::to_string(i++), {x, 0, z}, 0.3f, 0.6f, kPalette.leaves, PrimitiveShape::Sphere, &outside);
+    }
   }
+
+  GameObject& sun = b.Object("Sun", {0, 20, 0}, Maths::Euler({50, -30, 0}));
+  sun.AddComponent<Light>();
 }
 
 CharacterMotor& BuildPlayer(SceneBuilder& b) {
@@ -118,6 +140,7 @@ CharacterMotor& BuildPlayer(SceneBuilder& b) {
   body.height = 2.0f;
 
   GameObject& figure = b.Object("Figure", kPlayerStart, &player);
+  b.Figure(figure, kPalette.doctor);
   Animator& anim = figure.AddComponent<Animator>();
   anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
 
@@ -193,13 +216,14 @@ AnimationClip ScaleClip(std::string name, float from, float to, float seconds) {
 }
 
 // An actor of the intro: a figure walking on the nav-mesh.
-NavmeshMovement& Actor(SceneBuilder& b, GameObject& parent, std::string name, glm::vec3 at) {
+NavmeshMovement& Actor(SceneBuilder& b, GameObject& parent, std::string name, glm::vec3 at, glm::vec4 clothes) {
   GameObject& actor = b.Object(std::move(name), at, &parent);
   NavMeshAgent& agent = actor.AddComponent<NavMeshAgent>();
   agent.radius = kWalker.radius;
   agent.stoppingDistance = kWalker.stoppingDistance;
   agent.acceleration = kWalker.acceleration;
   GameObject& figure = b.Object("Figure", at, &actor);
+  b.Figure(figure, clothes);
   Animator& anim = figure.AddComponent<Animator>();
   anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
   NavmeshMovement& mover = actor.AddComponent<NavmeshMovement>();
@@ -244,8 +268,8 @@ void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
   cinematicCam.SetTag("MainCamera");
   cinematicCam.AddComponent<Camera>().fieldOfView = 45.0f;
   GameObject& actors = b.Object("Actors", {}, &cinematic);
-  NavmeshMovement& patient = Actor(b, actors, "Patient", {-15, 0, -17});
-  NavmeshMovement& doctor = Actor(b, actors, "Doctor", {-5, 0, -9});
+  NavmeshMovement& patient = Actor(b, actors, "Patient", {-15, 0, -17}, kPalette.patient);
+  NavmeshMovement& doctor = Actor(b, actors, "Doctor", {-5, 0, -9}, kPalette.doctor);
   auto spot = [&](const char* name, glm::vec3 at, float yaw) -> Transform& {
     return b.Object(name, at, Maths::Euler({0, yaw, 0}), &cinematic).transform();
   };
