@@ -19,7 +19,7 @@ namespace clinic {
 // non-looping clip that reaches its end applies its last keys, fires its events up to and
 // including its end, and stops; the next queued clip then starts from its beginning (sampled
 // at once). A looping clip wraps, or, when a clip is queued behind it, ends at the end of its
-// current pass. A clip of zero length ends on its first update.
+// current pass. A clip of zero length ends on its first update, without events.
 //
 // If a handler (an event, or OnEnable/OnDisable run by an Active key) plays, stops or rewinds
 // this player, the rest of that frame's sampling and events of the old clip is skipped.

@@ -76,7 +76,13 @@ bool AnimationEventSender::Send(GameObject& target, const AnimationEvent& event,
   // Everything the calls need is taken from `event` before the first call: a handler may
   // change the list the event lives in.
   busy_ = true;
-  arg_ = event.arg;
+  const MethodArg* arg = &arg_;
+  if (const std::string* text = std::get_if<std::string>(&event.arg)) {
+    std::get<std::string>(text_) = *text;
+    arg = &text_;
+  } else {
+    arg_ = event.arg;
+  }
   components_.clear();
   calls_.clear();
   target.GetComponents(components_);
@@ -84,7 +90,7 @@ bool AnimationEventSender::Send(GameObject& target, const AnimationEvent& event,
     if (const MethodTable::Method* m = c->Methods().Find(event.method)) calls_.push_back(Call{Ref<Component>(c), m});
   }
   for (size_t i = 0; i < calls_.size(); ++i) {
-    if (Component* c = calls_[i].target.get()) calls_[i].method->invoke(*c, arg_);
+    if (Component* c = calls_[i].target.get()) calls_[i].method->invoke(*c, *arg);
     if (!Object::Resolve(owner)) return false;  // this sender went with its owner
   }
   busy_ = false;

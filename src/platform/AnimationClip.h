@@ -145,7 +145,8 @@ class AnimationEventSender {
   };
   std::vector<Component*> components_;
   std::vector<Call> calls_;
-  MethodArg arg_;
+  MethodArg arg_;           // the event's argument, unless it is text
+  MethodArg text_{std::string()};  // a text argument: always holds text, so its buffer is reused
   bool busy_ = false;
 };
 

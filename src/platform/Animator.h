@@ -36,7 +36,8 @@ struct AnimatorStateInfo {
 // Once a frame, in LateUpdate (after every Update and routine, so what the gameplay set
 // this frame counts this frame), each layer in order:
 //  1. the state's clock advances by frame time × speed × the state's speed / its length
-//     (negative speeds count as 0; a state of zero length is at its end at once);
+//     (negative speeds count as 0; a state of zero length is at its end at once and fires
+//     no events);
 //  2. the state's events the clock passed fire on the components of this object, in time
 //     order, each once per pass of a looping state (at most kMaxEventPassesPerFrame passes
 //     a frame); an event at the very end of a non-looping state fires once, when it ends;

@@ -59,8 +59,9 @@ class MethodTable {
       (target.*Fn)();
     } else {
       using A = typename T::Arg;
+      static const A kNone{};
       const A* value = std::get_if<A>(&arg);
-      (target.*Fn)(value ? *value : A{});
+      (target.*Fn)(value ? *value : kNone);  // no copy for methods taking a const reference
     }
   }
 
