@@ -172,6 +172,10 @@ class DirectCrowd {
     if (cs.separationWeight > 0.0f) params_.updateFlags |= DT_CROWD_SEPARATION;
     if (cs.visibilityShortcut) params_.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     if (cs.topologyShortcut) params_.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
+    if (libraryAvoidance) {  // the library's usual set-up: 12 radii and the visibility shortcut
+      params_.collisionQueryRange = kRadius * 12.0f;
+      params_.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    }
     filter_.setIncludeFlags(0xffff);
     path_.resize(255);
   }
@@ -253,9 +257,10 @@ class DirectCrowd {
   std::vector<glm::vec3> targets_;
 };
 
-// (b) The crowd through the library alone. Argument 0: the engine's avoidance settings;
-// 1: the library's default avoidance (7 divisions, 2 rings, depth 5). Argument 1: paths
-// planned at once (as the engine does) or queued in the crowd's own path queue.
+// (b) The crowd through the library alone. library_avoidance 0: the engine's crowd
+// settings; 1: the library's usual ones (avoidance 7 divisions, 2 rings, depth 5; 12
+// radii; visibility shortcut). queued 0: paths planned at once, as the engine does; 1:
+// queued in the crowd's own path queue (10 search steps a step for the whole crowd).
 void BM_NavCrowdDirect(benchmark::State& state) {
   const bool libraryAvoidance = state.range(0) != 0;
   const bool queued = state.range(1) != 0;

@@ -74,10 +74,10 @@ void CameraFocusManager::Focus(std::function<glm::vec3()> lookPoint, std::functi
   SavedTempFocus = nullptr;
   CameraController* c = Controller.get();
   if (c) c->FollowSpeed = StartfollowSpeed * customSpeed;
+  // A focus that keeps the player's input, taking over from one that unplugged it, gives
+  // the input back at once rather than at its end.
+  if (ICameraTarget* t = mainTarget(); t && (plugOut || isPlugedOut)) t->Plug(!plugOut);
   isPlugedOut = plugOut;
-  if (plugOut) {
-    if (ICameraTarget* t = mainTarget()) t->Plug(false);
-  }
   if (c) c->PosFunc = std::move(lookPoint);
   OnFocus = std::move(onFocus);
   CancelInvoke("EndFocus");

@@ -57,6 +57,10 @@ void Collider::OnDisable() {
   if (world_) world_->Remove(*this);
 }
 
+void Collider::Refresh() {
+  if (world_) world_->Refresh(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   if (world_) return world_->BodyOf(*this);
   // Not in the world: the body it would join.

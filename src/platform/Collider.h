@@ -56,8 +56,8 @@ struct ColliderShape {
 // OnTriggerEnter / Stay / Exit. Solid colliders touching a body report contacts through
 // OnCollisionEnter / Stay / Exit. Both sides are told, see PhysicsWorld.h for the rules.
 //
-// Authored fields may change at run time; the world picks the change up at the next
-// physics step or query.
+// Authored fields may change at run time: the world reads them again at the next physics
+// step, or at once on Refresh. (Queries between steps see moved nodes at once.)
 class Collider : public Component {
  public:
   Collider();
@@ -78,6 +78,9 @@ class Collider : public Component {
   // The point of the shape nearest to `point` (the point itself when inside). For a mesh,
   // the nearest point on its triangles.
   glm::vec3 ClosestPoint(const glm::vec3& point) const;
+
+  // Makes the world read the authored fields now instead of at the next physics step.
+  void Refresh();
 
   // The order colliders were made in; physics notifications are sorted by it.
   uint64_t sequence() const { return sequence_; }
@@ -100,7 +103,7 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   int32_t slot_ = -1;
   uint64_t sequence_;
-  // Set once the node moved this collider after it first joined the world; two colliders
+  // Set once the node moved this collider after its first physics step; two colliders
   // without bodies report overlaps only once one of them has moved (see PhysicsWorld.h).
   bool hasMoved_ = false;
 };

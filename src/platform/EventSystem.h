@@ -42,6 +42,9 @@ class EventSystem : public EngineSubsystem {
   GameObject* Raycast(glm::vec2 screenPoint);
   // The button the held pointer went down on, if any (until the release).
   Button* pressedButton() const;
+  // The enabled canvases in the order they were enabled (the renderer draws them by
+  // sortingOrder, keeping this order among equals).
+  const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
 
   void OnFrameStart() override;
   void OnSceneClearing() override { pressed_.Reset(); }

@@ -8,6 +8,7 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> newVertices, std::vector<uint3
   vertices = std::move(newVertices);
   indices = std::move(newIndices);
   ++revision_;
+  Refresh();
 }
 
 ColliderShape MeshCollider::Describe() const {

@@ -15,7 +15,7 @@ namespace clinic {
 // Rays hit both faces of a triangle.
 //
 // The fields are read when the collider joins the world; to change the triangles of an
-// enabled collider use SetMesh.
+// enabled collider use SetMesh (which applies them at once).
 class MeshCollider : public ComponentOf<MeshCollider, Collider> {
  public:
   std::vector<glm::vec3> vertices;

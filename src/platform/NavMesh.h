@@ -42,13 +42,14 @@ class NavMesh {
   static bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path);
 
   // Walks the straight line from the mesh point nearest to `from` toward `to` along the
-  // mesh surface (ignoring height). Returns true when a mesh edge blocks it before `to`.
+  // mesh surface (ignoring height). Returns true when a mesh edge blocks it before `to`;
+  // a start off the mesh counts as blocked where it is.
   static bool Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& hit);
 
   // A point anywhere on the mesh, uniformly by area, drawn from the game's Random (so
   // the same seed gives the same points).
   static std::optional<glm::vec3> RandomPoint();
-  // A point on the mesh within about `radius` of the mesh point nearest to `center`,
+  // A point on the mesh within `radius` (across) of the mesh point nearest to `center`,
   // reachable from it, drawn from Random.
   static std::optional<glm::vec3> RandomPointNear(const glm::vec3& center, float radius);
 };

@@ -51,7 +51,8 @@ class NavMeshAgent : public ComponentOf<NavMeshAgent> {
   // ---- Switches (read every physics step) ----
   // When off the agent still walks (nextPosition moves) but leaves its node alone; when it
   // is turned on again the node jumps to the agent's own simulated position at the next
-  // step. The node is never read back: move an agent with Warp.
+  // step. While the agent is on the mesh its node is not read back (moving the node by
+  // hand is undone at the next step): move an agent with Warp.
   bool updatePosition = true;
   // Turn the node about y toward the walking direction (at angularSpeed).
   bool updateRotation = true;
@@ -65,7 +66,7 @@ class NavMeshAgent : public ComponentOf<NavMeshAgent> {
   // reach (an island) gives a partial path to the closest reachable point.
   bool SetDestination(const glm::vec3& target);
   // The end of the current path (the snapped target, or the closest reachable point); the
-  // agent's own position when it has no path.
+  // requested target while it is pending; the agent's own position when it has no path.
   glm::vec3 destination() const;
   // True between a SetDestination and the moment its path is planned (see above).
   bool pathPending() const;

@@ -29,6 +29,7 @@ namespace {
 constexpr unsigned short kWalkableFlag = 1;  // the default filter skips polygons with flags 0
 constexpr int kMaxPathPolys = 255;           // the crowd's corridors hold 256
 constexpr int kMaxCorners = 256;
+constexpr size_t kReservedCorners = 32;
 constexpr int kQueryNodes = 4096;
 constexpr float kSearchAcross = 2.0f;        // how far across path ends and agents snap to the mesh
 constexpr float kArriveTolerance = 0.01f;
@@ -93,6 +94,12 @@ unsigned char* Bake(const NavMeshWorld::BuildSettings& s, const std::vector<floa
   cfg.detailSampleDist = cfg.cs * 6.0f;
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+  // Heights are kept in whole cells and floors are rounded up to the next one. Floors a
+  // whole number of cells above the lowest point (the usual case: everything on one
+  // grid) come out exact: the grid starts one cell below the lowest point and the floors
+  // are lowered by a hair before they are voxelised, so that rounding errors of the
+  // division do not lift them by a cell.
+  cfg.bmin[1] -= cfg.ch;
   cfg.bmax[1] += s.agentHeight;  // room above the highest floor for the clearance test
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width <= 0 || cfg.height <= 0) return nullptr;
@@ -102,9 +109,11 @@ unsigned char* Bake(const NavMeshWorld::BuildSettings& s, const std::vector<floa
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     return nullptr;
   }
+  std::vector<float> lowered(verts);
+  for (size_t i = 1; i < lowered.size(); i += 3) lowered[i] -= 1e-3f * cfg.ch;
   std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, lowered.data(), nverts, tris.data(), ntris, areas.data());
+  if (!rcRasterizeTriangles(&ctx, lowered.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
     return nullptr;
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
@@ -140,6 +149,10 @@ unsigned char* Bake(const NavMeshWorld::BuildSettings& s, const std::vector<floa
   if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
     return nullptr;
   }
+
+  // The detail pass lifts the heights it samples inside polygons by one cell (the
+  // polygons' own corners are not lifted); put them back on the floor.
+  for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[3 * i + 1] -= cfg.ch;
 
   for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
@@ -254,6 +267,7 @@ struct NavMeshWorld::Impl {
   explicit Impl(NavMeshWorld& w) : world(w) {
     filter.setIncludeFlags(0xffff);
     filter.setExcludeFlags(0);
+    planned.reserve(kMaxCorners);
   }
   ~Impl() { FreeAll(); }
 
@@ -296,7 +310,11 @@ struct NavMeshWorld::Impl {
     Put(c, p);
     dtPolyRef ref = 0;
     if (dtStatusFailed(query->findNearestPoly(c, halfExtents, &filter, &ref, n)) || ref == 0) return 0;
-    out = Vec(n);
+    // The search returns the nearest point of any polygon touching the box, which may lie
+    // outside it.
+    const glm::vec3 found = Vec(n);
+    if (Dist2D(found, p) > halfExtents[0] || std::abs(found.y - p.y) > halfExtents[1]) return 0;
+    out = found;
     return ref;
   }
 
@@ -398,6 +416,10 @@ struct NavMeshWorld::Impl {
     for (auto& [index, a] : order) {
       const dtCrowdAgent& old = *crowd->getAgent(index);
       const int moved = next->addAgent(old.npos, &old.params);
+      if (moved < 0) {  // cannot happen with twice the room; leave the crowd as it was
+        dtFreeCrowd(next);
+        return false;
+      }
       CopyAgentState(old, *next->getEditableAgent(moved));
       a->rt_.crowdIndex = moved;
     }
@@ -427,6 +449,9 @@ struct NavMeshWorld::Impl {
       if (index < 0) return false;
     }
     rt.crowdIndex = index;
+    // Room for the corners of any ordinary path, so that walking never allocates.
+    rt.corners.reserve(kReservedCorners);
+    rt.tail.reserve(kReservedCorners);
     rt.sentSpeed = speed;
     rt.sentAcceleration = a.acceleration;
     rt.sentRadius = a.radius;
@@ -496,7 +521,7 @@ struct NavMeshWorld::Impl {
     ag->targetPathqRef = DT_PATHQ_INVALID;
     ag->targetReplan = false;
     ag->targetReplanTime = 0.0f;
-    std::swap(rt.corners, planned);
+    rt.corners.assign(planned.begin(), planned.end());
     FillTails(rt.corners, rt.tail);
     rt.cursor = 0;
     rt.destination = end;
@@ -771,7 +796,7 @@ void NavMeshWorld::OnSceneClearing() {
 }
 
 void NavMeshWorld::OnPhysicsStep() {
-  if (agents_.empty() || !EnsureMesh()) return;
+  if (!EnsureMesh() || agents_.empty()) return;
   Impl& impl = *impl_;
   const float dt = Time::deltaTime();
   impl.live.clear();
@@ -942,18 +967,33 @@ std::optional<glm::vec3> NavMeshWorld::RandomPoint() {
 
 std::optional<glm::vec3> NavMeshWorld::RandomPointNear(const glm::vec3& center, float radius) {
   if (!EnsureMesh()) return std::nullopt;
+  Impl& impl = *impl_;
   glm::vec3 start;
-  const dtPolyRef startRef = impl_->Nearest(center, start);
+  const dtPolyRef startRef = impl.Nearest(center, start);
   if (startRef == 0) return std::nullopt;
+  radius = std::max(radius, 0.0f);
   float c[3], p[3];
   Put(c, start);
-  dtPolyRef ref = 0;
-  if (dtStatusFailed(impl_->query->findRandomPointAroundCircle(startRef, c, std::max(radius, 0.0f), &impl_->filter,
+  // The library picks among the polygons that reach into the circle, anywhere on them:
+  // draw again while the point lies outside the circle, and in the end pull it in along
+  // the ground.
+  constexpr int kDraws = 8;
+  glm::vec3 found = start;
+  for (int i = 0; i < kDraws; ++i) {
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(impl.query->findRandomPointAroundCircle(startRef, c, radius, &impl.filter,
                                                                &Random::Value01Exclusive, &ref, p)) ||
-      ref == 0) {
-    return std::nullopt;
+        ref == 0) {
+      return std::nullopt;
+    }
+    found = Vec(p);
+    if (Dist2D(found, start) <= radius) return found;
   }
-  return Vec(p);
+  const float d = Dist2D(found, start);
+  const glm::vec3 inside = start + (found - start) * (radius / d);
+  NavMeshHit hit;
+  Raycast(start, inside, hit);
+  return hit.position;
 }
 
 }  // namespace clinic

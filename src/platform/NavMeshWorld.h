@@ -51,14 +51,14 @@ class NavMeshWorld : public EngineSubsystem {
   // Crowd steering. The avoidance samples candidate velocities in `avoidanceRings` rings
   // of `avoidanceDivisions` directions, refined `avoidanceDepth` times around the best
   // one; each sample is scored against the neighbours and walls within `neighbourRange`
-  // agent radii. The library's defaults (7 divisions, 2 rings, depth 5: 75 samples, with a
-  // range of 12 radii and a per-step visibility shortcut) cost about 1.4-1.7 ms a step for
-  // 200 agents in a 40 × 40 ward. Measured over 2 × 2000 steps of that ward, 6 divisions,
-  // 2 rings, depth 2 (26 samples) within 6 radii and without the visibility shortcut move
-  // the crowd as well (the same trips per second and mean speed, no more turning from step
-  // to step, no agents overlapping) at about 40 % of the cost. Fewer divisions or a single
-  // refinement start to slow the crowd down (agents hesitate in head-on meetings);
-  // separation pushes only add jitter on top of the avoidance.
+  // agent radii. The library's usual set-up (7 divisions, 2 rings, depth 5: 75 samples;
+  // 12 radii; a visibility raycast per agent and step) costs about 1.4-1.5 ms a step for
+  // 200 walkers in a 40 × 40 ward with 30 pieces of furniture. Measured over 2 × 2000 steps
+  // of that ward, 6 divisions, 2 rings, depth 2 (26 samples) within 6 radii and without the
+  // visibility shortcut cost 40 % of that and walk the crowd as well: 2.3 instead of 2.2
+  // units/s mean speed (of 2.8), as many trips a second, the same turning from step to
+  // step (1.3° on average) and no more walkers overlapping. One refinement only (5, 2, 1)
+  // drops the mean speed to 2.1; separation pushes add turning without helping.
   struct CrowdSettings {
     int initialCapacity = 64;
     float maxAgentRadius = 0.6f;       // sizes the crowd's neighbour grid

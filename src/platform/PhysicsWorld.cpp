@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/Collider.h"
 #include "platform/Collision.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/MeshCollider.h"
 #include "platform/Physics.h"
@@ -52,7 +53,7 @@ btScalar MaxRestitution(const btCollisionObject* a, const btCollisionObject* b) 
   return std::max(a->getRestitution(), b->getRestitution());
 }
 
-// The transform a kinematic body heads for, and the one it started the step from.
+// Where a kinematic body heads for at the next step (Bullet reads it then).
 struct BodyMotion : public btMotionState {
   btTransform transform = btTransform::getIdentity();
   void getWorldTransform(btTransform& t) const override { t = transform; }
@@ -79,6 +80,15 @@ struct Params {
 
 Params ParamsOf(const Collider& c) { return Params{c.Describe(), c.isTrigger, c.friction, c.bounciness}; }
 
+// What the sync reads for every collider each time: kept apart from the records so that
+// a still scene costs one small read per collider.
+struct Watch {
+  const Transform* transform = nullptr;  // null: a free slot
+  const Collider* collider = nullptr;
+  uint32_t changes = 0;  // the node's change count when last read
+  Params params;         // the authored fields the shape was built from
+};
+
 struct ColliderRec {
   Collider* collider = nullptr;  // null: a free slot
   uint64_t seq = 0;
@@ -99,6 +109,7 @@ struct ColliderRec {
   uint64_t lastMoveStep = ~0ull;
   bool queued = false;     // waiting in `moved`
   bool examine = false;    // being examined by the trigger pass
+  bool settled = false;    // examined by a trigger pass: later moves count as moves
   bool awake = false;      // a moving solo, active in the simulation
   bool kinematic = false;  // a solo that has moved once: flagged kinematic for the solver
 };
@@ -106,6 +117,7 @@ struct ColliderRec {
 struct BodyRec {
   Rigidbody* body = nullptr;  // null: a free slot
   uint32_t reg = 0;
+  uint32_t nodeChanges = 0;  // the node's change count when last read
   std::unique_ptr<BodyMotion> motion;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rigid;
@@ -151,7 +163,103 @@ struct RawContact {
   glm::vec3 point;
   glm::vec3 normal;  // towards the pair's first collider
   float separation;
+  uint32_t order;  // arrival, to keep the points of a pair in the manifolds' order
 };
+
+// ---- Exact overlap of simple shapes ----
+//
+// The trigger pass only asks whether two shapes intersect. For balls, capsules and boxes
+// against each other (but box against box) that has a short exact answer.
+
+struct Segment {
+  glm::vec3 a, b;
+};
+
+glm::vec3 ClosestOnSegment(const glm::vec3& p, const Segment& s) {
+  const glm::vec3 ab = s.b - s.a;
+  const float len2 = glm::dot(ab, ab);
+  if (len2 <= 0.0f) return s.a;
+  return s.a + ab * std::clamp(glm::dot(p - s.a, ab) / len2, 0.0f, 1.0f);
+}
+
+// Squared distance between two segments (after Ericson, Real-Time Collision Detection 5.1.9).
+float SegmentSegmentDistance2(const Segment& p, const Segment& q) {
+  const glm::vec3 d1 = p.b - p.a, d2 = q.b - q.a, r = p.a - q.a;
+  const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+  float s = 0.0f, t = 0.0f;
+  if (a <= 1e-12f && e <= 1e-12f) {
+    return glm::dot(r, r);
+  }
+  if (a <= 1e-12f) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    const float c = glm::dot(d1, r);
+    if (e <= 1e-12f) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      const float b = glm::dot(d1, d2);
+      const float denom = a * e - b * b;
+      s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0.0f) {
+        t = 0.0f;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1.0f) {
+        t = 1.0f;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  const glm::vec3 diff = (p.a + d1 * s) - (q.a + d2 * t);
+  return glm::dot(diff, diff);
+}
+
+// Squared distance from a point to a box around the origin with half extents h.
+float PointBoxDistance2(const glm::vec3& p, const glm::vec3& h) {
+  const glm::vec3 d = p - glm::clamp(p, -h, h);
+  return glm::dot(d, d);
+}
+
+// Squared distance from a segment to a box around the origin. Along the segment each axis
+// is below, inside or above the box between the points where the segment crosses the
+// box's face planes; on each such piece the squared distance is a quadratic in t, whose
+// least value has a closed form.
+float SegmentBoxDistance2(const Segment& s, const glm::vec3& h) {
+  const glm::vec3 d = s.b - s.a;
+  float cuts[8];
+  int n = 0;
+  cuts[n++] = 0.0f;
+  cuts[n++] = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) continue;
+    for (float plane : {-h[i], h[i]}) {
+      const float t = (plane - s.a[i]) / d[i];
+      if (t > 0.0f && t < 1.0f) cuts[n++] = t;
+    }
+  }
+  for (int i = 1; i < n; ++i) {  // at most eight: insertion sort
+    for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+  }
+  float best = std::numeric_limits<float>::max();
+  for (int k = 0; k + 1 < n; ++k) {
+    const float t0 = cuts[k], t1 = cuts[k + 1];
+    const float tm = 0.5f * (t0 + t1);
+    // f(t) = a t^2 + b t + c on this piece.
+    float a = 0.0f, b = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      const float at = s.a[i] + d[i] * tm;
+      if (at < -h[i] || at > h[i]) {
+        const float offset = s.a[i] - (at < -h[i] ? -h[i] : h[i]);  // diff(t) = offset + d t
+        a += d[i] * d[i];
+        b += 2.0f * offset * d[i];
+      }
+    }
+    const float t = a > 1e-12f ? std::clamp(-b / (2.0f * a), t0, t1) : t0;
+    best = std::min({best, PointBoxDistance2(s.a + d * t, h), PointBoxDistance2(s.a + d * t0, h),
+                     PointBoxDistance2(s.a + d * t1, h)});
+  }
+  return best;
+}
 
 // Collects what an AABB query touches.
 struct Collector : public btBroadphaseAabbCallback {
@@ -238,9 +346,11 @@ struct PhysicsWorld::Impl {
       const int32_t s = freeColliders.back();
       freeColliders.pop_back();
       colliders[static_cast<size_t>(s)] = ColliderRec{};
+      watches[static_cast<size_t>(s)] = Watch{};
       return s;
     }
     colliders.emplace_back();
+    watches.emplace_back();
     return static_cast<int32_t>(colliders.size() - 1);
   }
 
@@ -314,9 +424,15 @@ struct PhysicsWorld::Impl {
   }
 
   // Reads the node's placement; returns the world size the shape should have.
-  glm::vec3 ReadPlacement(ColliderRec& rec, const Params& p) {
+  glm::vec3 ReadPlacement(int32_t s, const Params& p) {
+    ColliderRec& rec = C(s);
     const Transform& t = rec.collider->transform();
     rec.nodeMatrix = t.localToWorldMatrix();
+    Watch& w = watches[static_cast<size_t>(s)];
+    w.transform = &t;
+    w.collider = rec.collider;
+    w.changes = t.changeCount();
+    w.params = p;
     const glm::vec3 position(rec.nodeMatrix[3]);
     const glm::vec3 scale = t.lossyScale();
     rec.rotation = t.rotation();
@@ -478,7 +594,7 @@ struct PhysicsWorld::Impl {
     ++liveColliders;
     rec.params = ParamsOf(c);
     rec.body = FindOwner(c);
-    rec.dims = ReadPlacement(rec, rec.params);
+    rec.dims = ReadPlacement(s, rec.params);
     rec.stepStartCenter = rec.center;
     rec.kinematic = c.hasMoved_;
     rec.object = std::make_unique<btCollisionObject>();
@@ -510,6 +626,7 @@ struct PhysicsWorld::Impl {
     rec.mesh.reset();
     rec.collider = nullptr;
     rec.reg = 0;
+    watches[static_cast<size_t>(s)] = Watch{};
     freeColliders.push_back(s);
     c.world_ = nullptr;
     c.slot_ = -1;
@@ -566,18 +683,32 @@ struct PhysicsWorld::Impl {
     rec.lastMoveStep = step;
   }
 
-  // Brings one collider in line with its node and its authored fields.
-  void SyncCollider(int32_t s) {
+  static bool FieldsChanged(const Params& built, const Collider& c) {
+    if (c.isTrigger != built.trigger || c.friction != built.friction || c.bounciness != built.bounciness) {
+      return true;
+    }
+    return !(c.Describe() == built.shape);
+  }
+
+  // Brings one collider in line with its node, and with its authored fields when asked.
+  void SyncCollider(int32_t s, bool checkFields) {
+    Watch& w = watches[static_cast<size_t>(s)];
+    const uint32_t changes = w.transform->changeCount();
+    const bool reshaped = checkFields && FieldsChanged(w.params, *w.collider);
+    if (changes == w.changes && !reshaped) return;
     ColliderRec& rec = C(s);
     Collider& c = *rec.collider;
-    const glm::mat4& m = c.transform().localToWorldMatrix();
-    const bool placed = !SameBits(m, rec.nodeMatrix);
-    const Params p = ParamsOf(c);
-    const bool reshaped = !(p == rec.params);
+    bool placed = false;
+    if (changes != w.changes) {
+      placed = !SameBits(w.transform->localToWorldMatrix(), rec.nodeMatrix);
+      w.changes = changes;
+    }
     if (!placed && !reshaped) return;
+    const Params p = reshaped ? ParamsOf(c) : rec.params;
     const glm::vec3 previousCenter = rec.center;
-    if (placed && rec.body < 0) c.hasMoved_ = true;
-    const glm::vec3 dims = ReadPlacement(rec, p);
+    // Placing a collider before its first step is not moving it.
+    if (placed && rec.body < 0 && rec.settled) c.hasMoved_ = true;
+    const glm::vec3 dims = ReadPlacement(s, p);
     if (reshaped || dims != rec.dims) {
       Withdraw(s);
       rec.params = p;
@@ -608,7 +739,8 @@ struct PhysicsWorld::Impl {
             BodyRec& body = B(rec.body);
             auto& parts = body.parts;
             const auto at = std::find(parts.begin(), parts.end(), s);
-            if (at != parts.end() && body.compound) {
+            // A body waiting to be rebuilt may hold a freed shape: leave it to the rebuild.
+            if (at != parts.end() && body.compound && !body.dirty) {
               body.compound->updateChildTransform(static_cast<int>(at - parts.begin()),
                                                   btTransform(ToBt(rec.childRotation), ToBt(rec.childPosition)));
               if (body.inWorld) dynamics->updateSingleAabb(body.rigid.get());
@@ -618,7 +750,7 @@ struct PhysicsWorld::Impl {
         }
       }
     }
-    if (rec.mode == Mode::Solo && placed) WakeSolo(s, previousCenter);
+    if (rec.mode == Mode::Solo && placed && rec.settled) WakeSolo(s, previousCenter);
     QueueMoved(s);
   }
 
@@ -634,6 +766,7 @@ struct PhysicsWorld::Impl {
     ++liveBodies;
     const Transform& t = rb.transform();
     rec.nodeMatrix = t.localToWorldMatrix();
+    rec.nodeChanges = t.changeCount();
     rec.motion = std::make_unique<BodyMotion>();
     rec.motion->transform = btTransform(ToBt(t.rotation()), ToBt(t.position()));
     rec.compound = std::make_unique<btCompoundShape>(false);
@@ -693,6 +826,9 @@ struct PhysicsWorld::Impl {
   void ApplyMass(BodyRec& rec) {
     btRigidBody* rigid = rec.rigid.get();
     if (rec.kinematic) {
+      // It heads for where it is until its node or MovePosition says otherwise.
+      rec.motion->transform = rigid->getWorldTransform();
+      rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
       rigid->setMassProps(0, btVector3(0, 0, 0));
       rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       rigid->forceActivationState(DISABLE_DEACTIVATION);
@@ -796,6 +932,8 @@ struct PhysicsWorld::Impl {
       }
     }
     const Transform& t = rb.transform();
+    if (t.changeCount() == rec.nodeChanges) return;
+    rec.nodeChanges = t.changeCount();
     const glm::mat4& m = t.localToWorldMatrix();
     if (SameBits(m, rec.nodeMatrix)) return;
     rec.nodeMatrix = m;
@@ -882,7 +1020,7 @@ struct PhysicsWorld::Impl {
         rec.moveTarget = false;
         t.SetPositionAndRotation(ToGlm(rec.motion->transform.getOrigin()), ToGlm(rec.motion->transform.getRotation()));
       } else {
-        if (!rigid->isActive()) continue;
+        // (Not only active bodies: one that fell asleep in this step still moved in it.)
         const btTransform& x = rigid->getWorldTransform();
         const glm::vec3 position = ToGlm(x.getOrigin());
         const bool turns = !rec.body->freezeRotation();
@@ -893,7 +1031,8 @@ struct PhysicsWorld::Impl {
         if (rec.inWorld) dynamics->updateSingleAabb(rigid);
       }
       rec.nodeMatrix = t.localToWorldMatrix();
-      for (size_t i = 0; i < rec.colliders.size(); ++i) SyncCollider(rec.colliders[i]);
+      rec.nodeChanges = t.changeCount();
+      for (size_t i = 0; i < rec.colliders.size(); ++i) SyncCollider(rec.colliders[i], false);
     }
     FlushDirtyBodies();
   }
@@ -909,13 +1048,19 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void SyncAll() {
+  // Catches up with moved nodes; at a physics step also with changed authored fields.
+  void SyncAll(bool checkFields) {
+    if (!checkFields && Transform::changeEpoch() == syncedEpoch) {
+      FlushDirtyBodies();
+      return;  // no node anywhere has moved since the last sync
+    }
+    syncedEpoch = Transform::changeEpoch();  // syncing reads nodes and never moves one
     for (size_t b = 0; b < bodies.size(); ++b) {
       if (bodies[b].body) SyncBody(static_cast<int32_t>(b));
     }
     FlushDirtyBodies();
-    for (size_t s = 0; s < colliders.size(); ++s) {
-      if (colliders[s].collider) SyncCollider(static_cast<int32_t>(s));
+    for (size_t s = 0; s < watches.size(); ++s) {
+      if (watches[s].transform) SyncCollider(static_cast<int32_t>(s), checkFields);
     }
     FlushDirtyBodies();
   }
@@ -930,7 +1075,79 @@ struct PhysicsWorld::Impl {
     return LayersMeet(x.collider->gameObject().layer(), y.collider->gameObject().layer());
   }
 
+  // Whether two shapes intersect. Convex pairs ask GJK for the distance of their cores
+  // (a box shrunk by its margin, a capsule's segment, a ball's centre) against the margins:
+  // no penetration depth is needed, only the answer.
+  // The shape of a collider record as plain numbers, for the exact tests.
+  struct Simple {
+    ColliderShape::Kind kind;
+    glm::vec3 center;
+    glm::quat rotation;
+    glm::vec3 half;   // box
+    float radius;     // sphere, capsule
+    Segment segment;  // sphere (a point), capsule
+  };
+
+  static Simple SimpleOf(const ColliderRec& rec) {
+    Simple s{rec.params.shape.kind, rec.center, rec.rotation, rec.dims * 0.5f, rec.dims.x, {rec.center, rec.center}};
+    if (s.kind == ColliderShape::Kind::Capsule) {
+      glm::vec3 axis(0.0f);
+      axis[std::clamp(rec.params.shape.axis, 0, 2)] = 1.0f;
+      const glm::vec3 half = rec.rotation * axis * std::max(rec.dims.y * 0.5f - rec.dims.x, 0.0f);
+      s.segment = {rec.center - half, rec.center + half};
+    }
+    return s;
+  }
+
+  // 1: they intersect, 0: they do not, -1: no short answer for these shapes (box against
+  // box, meshes: those go to Bullet, whose boxes have edges rounded by their margin).
+  static int SimpleOverlap(const Simple& a, const Simple& b, bool touching) {
+    using Kind = ColliderShape::Kind;
+    auto round = [](Kind k) { return k == Kind::Sphere || k == Kind::Capsule; };
+    const Kind kx = a.kind, ky = b.kind;
+    if (kx == Kind::Mesh || ky == Kind::Mesh || (kx == Kind::Box && ky == Kind::Box)) return -1;
+    auto within = [touching](float d2, float reach) {
+      return touching ? d2 <= reach * reach : d2 < reach * reach;
+    };
+    if (round(kx) && round(ky)) {
+      return within(SegmentSegmentDistance2(a.segment, b.segment), a.radius + b.radius) ? 1 : 0;
+    }
+    const Simple& box = kx == Kind::Box ? a : b;
+    const Simple& other = kx == Kind::Box ? b : a;
+    const glm::quat inv = glm::inverse(box.rotation);
+    const Segment local{inv * (other.segment.a - box.center), inv * (other.segment.b - box.center)};
+    // Clear of the box grown by the radius on some axis: apart.
+    const glm::vec3 lo = glm::min(local.a, local.b) - glm::vec3(other.radius);
+    const glm::vec3 hi = glm::max(local.a, local.b) + glm::vec3(other.radius);
+    if (glm::any(glm::greaterThan(lo, box.half)) || glm::any(glm::lessThan(hi, -box.half))) return 0;
+    // Deep inside is the common case: the segment's point nearest the box's centre.
+    if (PointBoxDistance2(ClosestOnSegment(glm::vec3(0.0f), local), box.half) == 0.0f) return 1;
+    return within(SegmentBoxDistance2(local, box.half), other.radius) ? 1 : 0;
+  }
+
+  bool Overlapping(int32_t x, int32_t y, bool touching) {
+    const int quick = SimpleOverlap(SimpleOf(C(x)), SimpleOf(C(y)), touching);
+    if (quick >= 0) return quick == 1;
+    return Overlapping(C(x).object.get(), C(y).object.get(), touching);
+  }
+
   bool Overlapping(btCollisionObject* a, btCollisionObject* b, bool touching) {
+    const btCollisionShape* sa = a->getCollisionShape();
+    const btCollisionShape* sb = b->getCollisionShape();
+    if (sa->isConvex() && sb->isConvex()) {
+      const auto* ca = static_cast<const btConvexShape*>(sa);
+      const auto* cb = static_cast<const btConvexShape*>(sb);
+      const btTransform& ta = a->getWorldTransform();
+      const btTransform& tb = b->getWorldTransform();
+      btGjkEpaSolver2::sResults result;
+      btVector3 guess = tb.getOrigin() - ta.getOrigin();
+      if (guess.length2() < 1e-12f) guess.setValue(1, 0, 0);
+      if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess, result)) {
+        const btScalar gap = result.distance - ca->getMargin() - cb->getMargin();
+        return touching ? gap <= 0 : gap < 0;
+      }
+      if (result.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    }
     OverlapTest test(touching);
     dynamics->contactPairTest(a, b, test);
     return test.hit;
@@ -954,7 +1171,7 @@ struct PhysicsWorld::Impl {
     if (other.examine && o < s) return;  // that one's own examination covers the pair
     const ColliderRec& rec = C(s);
     if (!Eligible(rec, other)) return;
-    if (!Overlapping(rec.object.get(), other.object.get(), false)) return;
+    if (!Overlapping(s, o, false)) return;
     foundPairs.push_back(MakePair(s, o));
   }
 
@@ -1025,6 +1242,7 @@ struct PhysicsWorld::Impl {
       if (!Valid(s, reg)) continue;
       C(s).examine = false;
       C(s).queued = false;
+      C(s).settled = true;
     }
     moved.clear();
   }
@@ -1069,11 +1287,14 @@ struct PhysicsWorld::Impl {
         raw.point = (ToGlm(cp.getPositionWorldOnA()) + ToGlm(cp.getPositionWorldOnB())) * 0.5f;
         raw.normal = normal;
         raw.separation = cp.getDistance();
+        raw.order = static_cast<uint32_t>(rawContacts.size());
         rawContacts.push_back(raw);
       }
     }
-    std::stable_sort(rawContacts.begin(), rawContacts.end(),
-                     [](const RawContact& x, const RawContact& y) { return KeyLess(x.pair, y.pair); });
+    // (std::stable_sort would take a buffer from the heap every step.)
+    std::sort(rawContacts.begin(), rawContacts.end(), [](const RawContact& x, const RawContact& y) {
+      return KeyLess(x.pair, y.pair) || (KeyEqual(x.pair, y.pair) && x.order < y.order);
+    });
     nextContacts.clear();
     for (uint32_t i = 0; i < rawContacts.size();) {
       uint32_t e = i + 1;
@@ -1195,7 +1416,7 @@ struct PhysicsWorld::Impl {
 
   void Step() {
     ApplyGravity();
-    SyncAll();
+    SyncAll(true);
     PrepareBodies();
     const btScalar dt = Time::fixedDeltaTime();
     dynamics->stepSimulation(dt, 0, dt);
@@ -1327,7 +1548,7 @@ struct PhysicsWorld::Impl {
     glm::vec3 unit;
     float length;
     if (!RayArgs(direction, maxDistance, unit, length)) return false;
-    SyncAll();
+    SyncAll(false);
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
     ClosestRay ray(*this, mask, hitTriggers);
     dynamics->rayTest(from, to, ray);
@@ -1343,7 +1564,7 @@ struct PhysicsWorld::Impl {
     glm::vec3 unit;
     float length;
     if (!RayArgs(direction, maxDistance, unit, length)) return;
-    SyncAll();
+    SyncAll(false);
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
     rayHits.clear();
     AllRays ray(*this, mask, hitTriggers, rayHits);
@@ -1361,7 +1582,7 @@ struct PhysicsWorld::Impl {
 
   void OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out, int mask, bool hitTriggers) {
     out.clear();
-    SyncAll();
+    SyncAll(false);
     const float r = std::max(radius, 0.0f);
     probeShape->setUnscaledRadius(std::max(r, 1e-6f));
     probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
@@ -1371,10 +1592,13 @@ struct PhysicsWorld::Impl {
     broadphase->aabbTest(lo, hi, collect);
     if (hitTriggers) triggerBroadphase->aabbTest(lo, hi, collect);
     querySlots.clear();
+    const Simple ball{ColliderShape::Kind::Sphere, centre, glm::identity<glm::quat>(), glm::vec3(0.0f), r,
+                      Segment{centre, centre}};
     auto consider = [&](int32_t s) {
       ColliderRec& rec = C(s);
       if (!LayerInMask(rec.collider->gameObject().layer(), static_cast<uint32_t>(mask))) return;
-      if (Overlapping(probe.get(), rec.object.get(), true)) querySlots.push_back(s);
+      const int quick = SimpleOverlap(ball, SimpleOf(rec), true);
+      if (quick == 1 || (quick < 0 && Overlapping(probe.get(), rec.object.get(), true))) querySlots.push_back(s);
     };
     for (const btCollisionObject* obj : candidates) {
       const int kind = obj->getUserIndex();
@@ -1406,6 +1630,7 @@ struct PhysicsWorld::Impl {
   glm::vec3 appliedGravity{0.0f};
 
   std::vector<ColliderRec> colliders;
+  std::vector<Watch> watches;  // by collider slot
   std::vector<int32_t> freeColliders;
   std::vector<BodyRec> bodies;
   std::vector<int32_t> freeBodies;
@@ -1413,6 +1638,7 @@ struct PhysicsWorld::Impl {
   size_t liveColliders = 0;
   size_t liveBodies = 0;
   uint64_t step = 0;  // the number of the coming step
+  uint64_t syncedEpoch = ~0ull;  // Transform::changeEpoch() at the last sync of every node
 
   std::vector<std::pair<int32_t, uint32_t>> moved;  // colliders to examine at the next trigger pass
   std::vector<std::pair<int32_t, uint32_t>> awake;  // solos moving lately
@@ -1449,7 +1675,13 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   if (body.world_ == this) impl_->RemoveBody(body);
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+void PhysicsWorld::SyncTransforms() { impl_->SyncAll(false); }
+
+void PhysicsWorld::Refresh(Collider& collider) {
+  if (collider.world_ != this) return;
+  impl_->SyncCollider(collider.slot_, true);
+  impl_->FlushDirtyBodies();
+}
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
                            int layerMask, bool hitTriggers) {

@@ -22,9 +22,10 @@ class Rigidbody;
 // components and the Physics queries.
 //
 // One physics step:
-//  1. Nodes moved by the game since the last step move their colliders; a body whose node
-//     was moved is teleported there; a kinematic body heads for its node. Velocities,
-//     forces and moves the game asked for are applied.
+//  1. Nodes moved by the game since the last step move their colliders, and changed
+//     authored fields (sizes, isTrigger, body settings) are read; a body whose node was
+//     moved is teleported there; a kinematic body heads for its node. Velocities, forces
+//     and moves the game asked for are applied.
 //  2. The simulation advances one step; each dynamic body's node is put where its body is.
 //  3. Trigger overlaps and contacts are brought up to date and reported.
 //
@@ -38,8 +39,8 @@ class Rigidbody;
 //
 // Triggers: a pair overlaps when the shapes really intersect (not just their boxes). A
 // trigger reports bodies, colliders without bodies and other triggers. Two colliders
-// without bodies report each other only once either of them has moved by its node since
-// it was first enabled: scenery placed where it stands (floors, walls, zones) does not
+// without bodies report each other only once either of them has moved by its node after
+// its first physics step: scenery placed where it stands (floors, walls, zones) does not
 // report to itself. Colliders of one body, or of one object, never report each other.
 // Stay is sent every physics step while the pair overlaps (not on the step it entered).
 //
@@ -65,6 +66,8 @@ class PhysicsWorld : public EngineSubsystem {
 
   // Brings the world in line with nodes moved since the last step.
   void SyncTransforms();
+  // Reads a collider's authored fields again now.
+  void Refresh(Collider& collider);
 
   // The queries behind Physics (which picks the world of the running engine).
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,

@@ -104,8 +104,12 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::MarkDirty() {
   // Invariant: below a dirty node everything is dirty, so the walk can stop there.
+  // A node that is dirty has not been read since it last changed, so its count already
+  // tells that.
   if (dirty_) return;
   dirty_ = true;
+  ++changeCount_;
+  ++changeEpoch_;
   for (Transform* child : children_) child->MarkDirty();
 }
 

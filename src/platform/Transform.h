@@ -80,6 +80,13 @@ class Transform : public Object {
   glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
   glm::vec3 TransformVector(const glm::vec3& v) const;
 
+  // Goes up whenever this node's world placement may have changed (by its own values or an
+  // ancestor's). Something that read the world values when the count was n may keep them
+  // for as long as the count stays n (the physics world checks its colliders so).
+  uint32_t changeCount() const { return changeCount_; }
+  // The same for every node at once: unchanged means no node's placement has changed.
+  static uint64_t changeEpoch() { return changeEpoch_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -98,6 +105,8 @@ class Transform : public Object {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_ = glm::identity<glm::quat>();
   mutable bool dirty_ = true;
+  uint32_t changeCount_ = 0;
+  static inline uint64_t changeEpoch_ = 0;
 };
 
 }  // namespace clinic

@@ -73,15 +73,22 @@ void PlayerController::Refresh() {
 void PlayerController::Connect(bool connect) {
   if (connect == plugged_) return;
   plugged_ = connect;
-  CharacterMotor* m = motor_.get();
-  if (!inputProvider || !m) return;
+  if (!inputProvider) return;
   if (connect) {
-    inputProvider->AddOnTouch(m, &CharacterMotor::OnTouch);
-    inputProvider->AddOnDrag(m, &CharacterMotor::Move);
+    inputProvider->AddOnTouch(this, &PlayerController::ForwardTouch);
+    inputProvider->AddOnDrag(this, &PlayerController::ForwardDrag);
   } else {
-    inputProvider->RemoveOnTouch(m, &CharacterMotor::OnTouch);
-    inputProvider->RemoveOnDrag(m, &CharacterMotor::Move);
+    inputProvider->RemoveOnTouch(this, &PlayerController::ForwardTouch);
+    inputProvider->RemoveOnDrag(this, &PlayerController::ForwardDrag);
   }
+}
+
+void PlayerController::ForwardTouch(bool touching) {
+  if (CharacterMotor* m = motor_.get()) m->OnTouch(touching);
+}
+
+void PlayerController::ForwardDrag(glm::vec3 direction, float strength) {
+  if (CharacterMotor* m = motor_.get()) m->Move(direction, strength);
 }
 
 }  // namespace clinic

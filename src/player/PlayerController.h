@@ -40,6 +40,9 @@ class PlayerController : public ComponentOf<PlayerController>, public ICameraTar
   void OnAllPanelsHide();
   void Refresh();
   void Connect(bool connect);
+  // The joystick reaches the motor through these, so it never holds the motor itself.
+  void ForwardTouch(bool touching);
+  void ForwardDrag(glm::vec3 direction, float strength);
 
   Ref<CharacterMotor> motor_;
   bool gameStarted_ = false;

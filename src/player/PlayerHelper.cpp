@@ -1,5 +1,7 @@
 #include "player/PlayerHelper.h"
 
+#include "platform/GameObject.h"
+
 namespace clinic {
 
 void PlayerHelper::Awake() {

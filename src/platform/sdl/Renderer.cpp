@@ -1,0 +1,70 @@
+#include "platform/sdl/Renderer.h"
+
+#include <cstring>
+
+#include <epoxy/gl.h>
+
+#include "platform/Engine.h"
+#include "platform/sdl/InterfaceRenderer.h"
+#include "platform/sdl/SceneRenderer.h"
+
+namespace clinic::sdl {
+
+struct Renderer::Parts {
+  SceneRenderer scene;
+  InterfaceRenderer interface;
+  std::string warning;
+};
+
+Renderer::Renderer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(const Options& options, std::string& error) {
+  auto parts = std::make_unique<Parts>();
+  SceneRenderer::Options sceneOptions;
+  sceneOptions.shadowMapSize = options.shadowMapSize;
+  if (!parts->scene.Init(sceneOptions, error)) return nullptr;
+  if (!parts->interface.Init(options.fontFile, error, parts->warning)) return nullptr;
+  return std::unique_ptr<Renderer>(new Renderer(std::move(parts)));
+}
+
+void Renderer::Render(Engine& engine, int width, int height) {
+  parts_->scene.Render(&engine.scene(), width, height);
+  parts_->interface.Render(engine, width, height);
+}
+
+Renderer::Stats Renderer::stats() const {
+  const SceneRenderer::Stats& s = parts_->scene.stats();
+  const InterfaceRenderer::Stats& i = parts_->interface.stats();
+  Stats out;
+  out.shapes = s.shapes;
+  out.shadowCasters = s.shadowCasters;
+  out.lineSegments = s.lineSegments;
+  out.particles = s.particles;
+  out.canvases = i.canvases;
+  out.images = i.images;
+  out.texts = i.texts;
+  out.drawCalls = s.drawCalls + i.drawCalls;
+  out.textRenders = parts_->interface.texts().renders();
+  return out;
+}
+
+const std::string& Renderer::warning() const { return parts_->warning; }
+
+void Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+  const size_t row = static_cast<size_t>(width) * 4;
+  rgba.resize(row * static_cast<size_t>(height));
+  if (rgba.empty()) return;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL reads bottom up.
+  std::vector<uint8_t> swap(row);
+  for (size_t top = 0, bottom = static_cast<size_t>(height) - 1; top < bottom; ++top, --bottom) {
+    std::memcpy(swap.data(), &rgba[top * row], row);
+    std::memcpy(&rgba[top * row], &rgba[bottom * row], row);
+    std::memcpy(&rgba[bottom * row], swap.data(), row);
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
+}  // namespace clinic::sdl

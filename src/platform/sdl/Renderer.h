@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace clinic {
+class Engine;
+}
+
+namespace clinic::sdl {
+
+// Draws the running game into the current GL context: the 3-D view (SceneRenderer), then
+// the interface over it (InterfaceRenderer). Made once the window's context exists; it
+// reads the engine's state each frame and changes none of it.
+class Renderer {
+ public:
+  static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+  struct Options {
+    std::string fontFile = kDefaultFont;
+    int shadowMapSize = 2048;
+  };
+  // What the last frame drew.
+  struct Stats {
+    int shapes = 0;
+    int shadowCasters = 0;
+    int lineSegments = 0;
+    int particles = 0;
+    int canvases = 0;
+    int images = 0;
+    int texts = 0;
+    int drawCalls = 0;
+    uint64_t textRenders = 0;  // labels set by SDL_ttf since the start
+  };
+
+  // Needs the GL context current; nullptr with a reason when the shaders cannot be built.
+  static std::unique_ptr<Renderer> Create(const Options& options, std::string& error);
+  ~Renderer();
+
+  // Draws one frame of `engine` into the bound framebuffer, `width` × `height` pixels.
+  void Render(Engine& engine, int width, int height);
+  Stats stats() const;
+  // A problem that does not stop drawing (a missing font), or empty.
+  const std::string& warning() const;
+
+  // The bound framebuffer's (0, 0, width, height) as RGBA, rows top to bottom, opaque.
+  static void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+
+ private:
+  struct Parts;
+  explicit Renderer(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace clinic::sdl

@@ -1,0 +1,640 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/LineRenderer.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Scene.h"
+#include "platform/TrailRenderer.h"
+#include "platform/Transform.h"
+#include "platform/sdl/PrimitiveMesh.h"
+
+namespace clinic::sdl {
+namespace {
+
+// Locations of the vertex inputs, shared by the lit and the depth program.
+enum Attribute : GLuint {
+  kPosition = 0,
+  kNormal = 1,
+  kModel = 2,        // 2..5, one column each
+  kNormalMatrix = 6, // 6..8
+  kColor = 9,
+  kEmission = 10,
+};
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aEmission;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vShadow;
+void main() {
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vec3 n = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  float len = length(n);
+  n = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
+  vNormal = n;
+  vColor = aColor;
+  vEmission = aEmission;
+  vShadow = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform float uShadowOn;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmission;
+in vec4 vShadow;
+out vec4 fragColor;
+float Sunlit(vec4 s) {
+  vec3 c = s.xyz / s.w * 0.5 + 0.5;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float sum = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * uShadowTexel, c.z));
+  sum += texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * uShadowTexel, c.z));
+  sum += texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * uShadowTexel, c.z));
+  sum += texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * uShadowTexel, c.z));
+  return sum * 0.25;
+}
+void main() {
+  vec3 n = normalize(vNormal);
+  float sun = max(dot(n, -uLightDirection), 0.0);
+  if (uShadowOn > 0.5 && vEmission.w > 0.5 && sun > 0.0) sun *= Sunlit(vShadow);
+  // The shaded side: a little brighter facing the sky than facing the ground.
+  float sky = mix(1.0, 0.85 + 0.15 * n.y, step(uAmbient, 0.999));
+  vec3 shade = uLightColor * (uAmbient * sky + (1.0 - uAmbient) * sun);
+  fragColor = vec4(vColor.rgb * shade + vEmission.rgb, vColor.w);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kColorFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+constexpr const char* kPointVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aSize;
+uniform mat4 uViewProjection;
+uniform float uPointScale;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  gl_PointSize = clamp(uPointScale * aSize / max(gl_Position.w, 1e-3), 1.0, 64.0);
+}
+)";
+
+constexpr const char* kPointFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec2 d = gl_PointCoord - vec2(0.5);
+  if (dot(d, d) > 0.25) discard;
+  fragColor = vColor;
+}
+)";
+
+constexpr float kShadowBehind = 40.0f;  // metres of casters kept between the sun and the view
+
+float SignOf(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+
+// A stable order key for a float >= 0.
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(std::max(v, 0.0f)); }
+
+// Smallish, well spread pseudo-random numbers for particle directions; the game's seeded
+// generator is not touched by drawing.
+float Hash01(uint32_t n) {
+  n = (n ^ 61u) ^ (n >> 16);
+  n *= 9u;
+  n ^= n >> 4;
+  n *= 0x27d4eb2du;
+  n ^= n >> 15;
+  return static_cast<float>(n & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
+}
+
+void Grow(GLuint buffer, size_t bytes, size_t& capacity) {
+  // Grows by doubling; otherwise orphans the old storage so the driver need not wait for
+  // the last frame's draws.
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  for (Mesh& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.indices);
+  }
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteTextures(1, &shadowTexture_);
+  glDeleteFramebuffers(1, &shadowFramebuffer_);
+  glDeleteVertexArrays(1, &lineVao_);
+  glDeleteBuffers(1, &lineBuffer_);
+  glDeleteVertexArrays(1, &pointVao_);
+  glDeleteBuffers(1, &pointBuffer_);
+}
+
+bool SceneRenderer::Init(const Options& options, std::string& error) {
+  options_ = options;
+  options_.shadowMapSize = std::clamp(options_.shadowMapSize, 256, 8192);
+  if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
+      !depth_.Build("depth", kDepthVertex, kDepthFragment, error) ||
+      !lines_.Build("lines", kLineVertex, kColorFragment, error) ||
+      !points_.Build("points", kPointVertex, kPointFragment, error)) {
+    return false;
+  }
+  litU_.viewProjection = lit_.Uniform("uViewProjection");
+  litU_.lightViewProjection = lit_.Uniform("uLightViewProjection");
+  litU_.lightDirection = lit_.Uniform("uLightDirection");
+  litU_.lightColor = lit_.Uniform("uLightColor");
+  litU_.ambient = lit_.Uniform("uAmbient");
+  litU_.shadowMap = lit_.Uniform("uShadowMap");
+  litU_.shadowOn = lit_.Uniform("uShadowOn");
+  litU_.shadowTexel = lit_.Uniform("uShadowTexel");
+  litU_.normalOffset = lit_.Uniform("uNormalOffset");
+  depthViewProjection_ = depth_.Uniform("uViewProjection");
+  linesViewProjection_ = lines_.Uniform("uViewProjection");
+  pointsViewProjection_ = points_.Uniform("uViewProjection");
+  pointsScale_ = points_.Uniform("uPointScale");
+
+  glGenBuffers(1, &instanceBuffer_);
+  for (int s = 0; s < kShapeCount; ++s) {
+    const PrimitiveMesh data = PrimitiveMesh::Build(static_cast<PrimitiveShape>(s));
+    Mesh& m = meshes_[static_cast<size_t>(s)];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertices);
+    glGenBuffers(1, &m.indices);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
+                          reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
+                          reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    for (GLuint a = kModel; a <= kEmission; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glBindVertexArray(0);
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = "shadow map framebuffer incomplete";
+    return false;
+  }
+
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineBuffer_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<const void*>(offsetof(LineVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<const void*>(offsetof(LineVertex, color)));
+  glGenVertexArrays(1, &pointVao_);
+  glGenBuffers(1, &pointBuffer_);
+  glBindVertexArray(pointVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, pointBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Point), reinterpret_cast<const void*>(offsetof(Point, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Point), reinterpret_cast<const void*>(offsetof(Point, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Point), reinterpret_cast<const void*>(offsetof(Point, size)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    error = "GL error while setting up the 3-D view";
+    return false;
+  }
+  return true;
+}
+
+void SceneRenderer::AddInstance(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset,
+                                uint8_t shape, const glm::vec4& color, const glm::vec4& emission, bool casts,
+                                bool receives, const glm::vec3& cameraPosition) {
+  Instance inst;
+  inst.model[0] = world[0] * size.x;
+  inst.model[1] = world[1] * size.y;
+  inst.model[2] = world[2] * size.z;
+  inst.model[3] = world * glm::vec4(offset, 1.0f);
+  // Normals turn by the cofactor matrix (the inverse transpose times the determinant): it
+  // stays right for flattened shapes (a plane's zero height) where the inverse does not.
+  const glm::vec3 a(inst.model[0]), b(inst.model[1]), c(inst.model[2]);
+  const float sign = mirror * SignOf(size.x) * SignOf(size.y) * SignOf(size.z);
+  inst.normal[0] = glm::cross(b, c) * sign;
+  inst.normal[1] = glm::cross(c, a) * sign;
+  inst.normal[2] = glm::cross(a, b) * sign;
+  inst.color = color;
+  inst.emission = glm::vec4(glm::vec3(emission), receives ? 1.0f : 0.0f);
+  const auto index = static_cast<uint32_t>(instances_.size());
+  instances_.push_back(inst);
+
+  const bool mirrored = sign < 0.0f;
+  if (color.w >= 1.0f) {
+    // By shape, then handedness, shadow casters first, then in the order they were listed.
+    const uint64_t group = (static_cast<uint64_t>(shape) << 2) | (mirrored ? 2u : 0u) | (casts ? 0u : 1u);
+    opaque_.push_back(Draw{(group << 32) | index, index, shape, mirrored, casts});
+  } else {
+    const glm::vec3 d = glm::vec3(inst.model[3]) - cameraPosition;
+    const uint64_t nearness = ~Bits(glm::dot(d, d)) & 0xFFFFFFFFu;  // far ones first
+    seeThrough_.push_back(Draw{(nearness << 32) | index, index, shape, mirrored, false});
+  }
+}
+
+void SceneRenderer::Collect(const glm::vec3& cameraPosition) {
+  instances_.clear();
+  opaque_.clear();
+  seeThrough_.clear();
+  for (const MeshRenderer* r : MeshRenderer::All()) {
+    if (!r->isActiveAndEnabled()) continue;
+    const glm::vec4 color = r->GetColor("_Color");
+    if (!(color.w > 0.0f)) continue;
+    const glm::vec4 emission = r->GetColor("_EmissionColor");
+    const glm::mat4& world = r->transform().localToWorldMatrix();
+    const float mirror = SignOf(glm::determinant(glm::mat3(world)));
+    const bool casts = r->castShadows && color.w >= 1.0f;
+    if (r->shape == PrimitiveShape::Capsule) {
+      PrimitiveMesh::Part parts[3];
+      const int n = PrimitiveMesh::CapsuleParts(r->size, r->offset, parts);
+      for (int i = 0; i < n; ++i) {
+        AddInstance(world, mirror, parts[i].size, parts[i].offset, static_cast<uint8_t>(parts[i].shape), color,
+                    emission, casts, r->receiveShadows, cameraPosition);
+      }
+    } else {
+      AddInstance(world, mirror, r->size, r->offset, static_cast<uint8_t>(r->shape), color, emission, casts,
+                  r->receiveShadows, cameraPosition);
+    }
+  }
+  const auto byKey = [](const Draw& x, const Draw& y) { return x.key < y.key; };
+  std::sort(opaque_.begin(), opaque_.end(), byKey);
+  std::sort(seeThrough_.begin(), seeThrough_.end(), byKey);
+}
+
+void SceneRenderer::Upload() {
+  upload_.clear();
+  batches_.clear();
+  // Opaque: one batch per shape and handedness (their shadow casters come first). See-through:
+  // far to near, so only neighbours of one shape share a batch.
+  const auto place = [&](const std::vector<Draw>& draws) {
+    const size_t firstBatch = batches_.size();
+    for (const Draw& d : draws) {
+      if (batches_.size() == firstBatch || batches_.back().shape != d.shape || batches_.back().mirrored != d.mirrored) {
+        batches_.push_back(Batch{d.shape, d.mirrored, static_cast<uint32_t>(upload_.size()), 0, 0});
+      }
+      ++batches_.back().count;
+      if (d.casts) ++batches_.back().casters;
+      upload_.push_back(instances_[d.index]);
+    }
+  };
+  place(opaque_);
+  seeThroughBatch_ = batches_.size();
+  place(seeThrough_);
+  if (upload_.empty()) return;
+  Grow(instanceBuffer_, upload_.size() * sizeof(Instance), instanceCapacity_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
+}
+
+void SceneRenderer::BindInstances(uint32_t first) const {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t base = static_cast<size_t>(first) * sizeof(Instance);
+  const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+  constexpr GLsizei stride = sizeof(Instance);
+  for (GLuint i = 0; i < 4; ++i) {
+    glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + i * sizeof(glm::vec4)));
+  }
+  for (GLuint i = 0; i < 3; ++i) {
+    glVertexAttribPointer(kNormalMatrix + i, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normal) + i * sizeof(glm::vec3)));
+  }
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
+}
+
+void SceneRenderer::DrawBatches(size_t begin, size_t end, bool shadowPass) {
+  for (size_t i = begin; i < end; ++i) {
+    const Batch& b = batches_[i];
+    const GLsizei count = static_cast<GLsizei>(shadowPass ? b.casters : b.count);
+    if (count == 0) continue;
+    const Mesh& mesh = meshes_[b.shape];
+    glBindVertexArray(mesh.vao);
+    BindInstances(b.first);
+    if (!shadowPass) glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+    ++stats_.drawCalls;
+    if (shadowPass) stats_.shadowCasters += count;
+  }
+}
+
+// An orthographic view along the sun that covers the part of the camera's view that
+// receives shadows: the frustum up to where its corner rays meet the ground (y = 0), at
+// most `shadowDistance` away, in a sphere so the map keeps its size as the camera turns.
+// The centre is snapped to whole texels so shadow edges do not crawl as the camera moves.
+glm::mat4 SceneRenderer::ShadowMatrix(const Camera& camera, const glm::vec3& lightDirection, float& texelWorld) const {
+  const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
+  float farPlane = std::min({camera.farClipPlane, options_.shadowDistance});
+  const glm::vec3 eye = camera.transform().position();
+  float groundFar = 0.0f;
+  bool allHitGround = eye.y > 0.0f;
+  for (int corner = 0; corner < 4 && allHitGround; ++corner) {
+    const glm::vec3 at = camera.ViewportToWorldPoint(glm::vec3(corner & 1, corner >> 1, 1.0f));
+    const glm::vec3 ray = at - eye;  // reaches depth 1 along forward
+    if (ray.y >= -1e-4f) {
+      allHitGround = false;
+    } else {
+      groundFar = std::max(groundFar, eye.y / -ray.y);
+    }
+  }
+  if (allHitGround) farPlane = std::min(farPlane, groundFar * 1.05f + 1.0f);
+  farPlane = std::max(farPlane, nearPlane + 0.1f);
+
+  glm::vec3 corners[8];
+  glm::vec3 centre(0.0f);
+  for (int i = 0; i < 8; ++i) {
+    const float depth = i < 4 ? nearPlane : farPlane;
+    corners[i] = camera.ViewportToWorldPoint(glm::vec3(i & 1, (i >> 1) & 1, depth));
+    centre += corners[i] / 8.0f;
+  }
+  float radius = 1.0f;
+  for (const glm::vec3& p : corners) radius = std::max(radius, glm::length(p - centre));
+  radius = std::ceil(radius);
+
+  const glm::vec3 f = glm::normalize(lightDirection);
+  const glm::vec3 up = std::abs(f.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::vec3 r = glm::normalize(glm::cross(up, f));
+  const glm::vec3 u = glm::cross(f, r);
+  texelWorld = 2.0f * radius / static_cast<float>(options_.shadowMapSize);
+  const float cr = glm::dot(centre, r), cu = glm::dot(centre, u);
+  centre += r * (std::floor(cr / texelWorld) * texelWorld - cr) + u * (std::floor(cu / texelWorld) * texelWorld - cu);
+
+  // Light space: x along r, y along u, z along the light, centred on `centre`.
+  glm::mat4 view(1.0f);
+  for (int i = 0; i < 3; ++i) {
+    view[i][0] = r[i];
+    view[i][1] = u[i];
+    view[i][2] = f[i];
+  }
+  view[3] = glm::vec4(-glm::dot(r, centre), -glm::dot(u, centre), -glm::dot(f, centre), 1.0f);
+  const float zNear = -radius - kShadowBehind, zFar = radius;
+  glm::mat4 ortho(1.0f);
+  ortho[0][0] = 1.0f / radius;
+  ortho[1][1] = 1.0f / radius;
+  ortho[2][2] = 2.0f / (zFar - zNear);
+  ortho[3][2] = -(zFar + zNear) / (zFar - zNear);
+  return ortho * view;
+}
+
+void SceneRenderer::CollectEffects(const Scene& scene) {
+  lineVertices_.clear();
+  particles_.clear();
+  for (const LineRenderer* line : scene.FindObjectsOfType<LineRenderer>()) {
+    if (!line->isActiveAndEnabled() || !(line->color.w > 0.0f)) continue;
+    for (int i = 0; i + 1 < line->positionCount(); ++i) {
+      lineVertices_.push_back({line->GetWorldPosition(i), line->color});
+      lineVertices_.push_back({line->GetWorldPosition(i + 1), line->color});
+    }
+  }
+  for (const TrailRenderer* trail : scene.FindObjectsOfType<TrailRenderer>()) {
+    if (!trail->isActiveAndEnabled() || !(trail->color.w > 0.0f)) continue;
+    const int n = trail->positionCount();
+    // Fades out towards the oldest point.
+    for (int i = 0; i + 1 < n; ++i) {
+      glm::vec4 older = trail->color, newer = trail->color;
+      older.w *= static_cast<float>(i + 1) / static_cast<float>(n);
+      newer.w *= static_cast<float>(i + 2) / static_cast<float>(n);
+      lineVertices_.push_back({trail->GetPosition(i), older});
+      lineVertices_.push_back({trail->GetPosition(i + 1), newer});
+    }
+  }
+  // Particles: a puff of points drifting out and up from the node, fading over their life.
+  // Particle k is born k / emissionRate into each cycle and lives one cycle.
+  for (const ParticleSystem* ps : scene.FindObjectsOfType<ParticleSystem>()) {
+    if (!ps->isActiveAndEnabled() || !ps->isPlaying() || !(ps->duration > 0.0f)) continue;
+    const glm::vec3 origin = ps->transform().position();
+    const float rate = std::max(ps->emissionRate, 0.0f);
+    const int count = std::clamp(static_cast<int>(std::ceil(rate * ps->duration)), 1, 48);
+    for (int k = 0; k < count; ++k) {
+      const float born = rate > 0.0f ? static_cast<float>(k) / rate : 0.0f;
+      float age = ps->time() - born;
+      if (age < 0.0f) {
+        if (!ps->loop) continue;
+        age += ps->duration;
+      }
+      age = std::fmod(age, ps->duration);
+      const float life = age / ps->duration;
+      const float turn = 6.2831853f * Hash01(static_cast<uint32_t>(k) * 2u + 1u);
+      const float reach = 0.5f + Hash01(static_cast<uint32_t>(k) * 2u + 2u);
+      const glm::vec3 drift(std::cos(turn) * reach, 0.6f + 0.4f * reach, std::sin(turn) * reach);
+      particles_.push_back(Point{origin + drift * (life * std::max(ps->startSize, 0.05f)),
+                              glm::vec4(1.0f, 1.0f, 1.0f, 0.85f * (1.0f - life)),
+                              0.3f * std::max(ps->startSize, 0.05f) * (1.0f - 0.5f * life)});
+    }
+  }
+}
+
+void SceneRenderer::DrawEffects(const glm::mat4& viewProjection, const glm::mat4& projection, int height) {
+  stats_.lineSegments = static_cast<int>(lineVertices_.size() / 2);
+  stats_.particles = static_cast<int>(particles_.size());
+  if (!lineVertices_.empty()) {
+    glUseProgram(lines_.id());
+    glUniformMatrix4fv(linesViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    Grow(lineBuffer_, lineVertices_.size() * sizeof(LineVertex), lineCapacity_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
+                    lineVertices_.data());
+    glBindVertexArray(lineVao_);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
+    ++stats_.drawCalls;
+  }
+  if (!particles_.empty()) {
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glUseProgram(points_.id());
+    glUniformMatrix4fv(pointsViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1f(pointsScale_, 0.5f * static_cast<float>(height) * projection[1][1]);
+    Grow(pointBuffer_, particles_.size() * sizeof(Point), pointCapacity_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particles_.size() * sizeof(Point)), particles_.data());
+    glBindVertexArray(pointVao_);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(particles_.size()));
+    ++stats_.drawCalls;
+    glDisable(GL_PROGRAM_POINT_SIZE);
+  }
+}
+
+void SceneRenderer::Render(const Scene* scene, int width, int height) {
+  stats_ = Stats{};
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(kSky.x, kSky.y, kSky.z, kSky.w);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Camera* camera = Camera::main();
+  if (camera == nullptr) return;
+
+  const glm::vec3 eye = camera->transform().position();
+  Collect(eye);
+  Upload();
+  stats_.shapes = static_cast<int>(upload_.size());
+
+  const Light* sun = Light::sun();
+  const bool lit = sun != nullptr && sun->isActiveAndEnabled();
+  glm::vec3 lightDirection(0.0f, -1.0f, 0.0f);
+  if (lit) {
+    const glm::vec3 f = sun->transform().forward();
+    if (glm::dot(f, f) > 1e-12f) lightDirection = glm::normalize(f);
+  }
+  bool shadows = lit && sun->shadows;
+  glm::mat4 lightViewProjection(1.0f);
+  float texelWorld = 0.0f;
+  if (shadows) {
+    lightViewProjection = ShadowMatrix(*camera, lightDirection, texelWorld);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);  // planes and open shapes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth_.id());
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    DrawBatches(0, seeThroughBatch_, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+  }
+
+  const glm::mat4 projection = camera->projectionMatrix();
+  const glm::mat4 viewProjection = projection * camera->worldToCameraMatrix();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glUseProgram(lit_.id());
+  glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(litU_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  glUniform3fv(litU_.lightDirection, 1, glm::value_ptr(lightDirection));
+  const glm::vec3 lightColor = lit ? sun->color * sun->intensity : glm::vec3(1.0f);
+  glUniform3fv(litU_.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform1f(litU_.ambient, lit ? std::clamp(sun->ambient, 0.0f, 1.0f) : 1.0f);
+  glUniform1f(litU_.shadowOn, shadows ? 1.0f : 0.0f);
+  const float texel = 1.0f / static_cast<float>(options_.shadowMapSize);
+  glUniform2f(litU_.shadowTexel, texel, texel);
+  glUniform1f(litU_.normalOffset, 1.5f * texelWorld);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glUniform1i(litU_.shadowMap, 0);
+  DrawBatches(0, seeThroughBatch_, false);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawBatches(seeThroughBatch_, batches_.size(), false);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  if (scene != nullptr) {
+    CollectEffects(*scene);
+    DrawEffects(viewProjection, projection, height);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+}
+
+}  // namespace clinic::sdl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace clinic {
+class Engine;
+}
+
+namespace clinic::sdl {
+
+// How the app wants its window.
+struct WindowOptions {
+  int width = 540;  // window size in screen units (portrait by default); any shape works
+  int height = 960;
+  bool fullscreen = false;  // F11 toggles it while playing
+  bool vsync = true;        // else (or when the driver refuses) frames are paced by a timer
+  // Stop after this many frames. With a frame limit every frame advances the game by
+  // exactly 1/60 s, so frame N shows the same picture on every run; without one each frame
+  // advances it by the real time since the last.
+  std::optional<int64_t> frames;
+  // Non-empty: after drawing the last frame (`frames`, or the first when no limit is
+  // given) save it to this PNG file and stop. Such capture runs open no audio device and
+  // no game pads. Works with SDL_VIDEODRIVER=offscreen: no display needed.
+  std::filesystem::path screenshot;
+  // Asked once a frame; true stops the loop (the app's SIGINT / SIGTERM flag).
+  std::function<bool()> stopRequested;
+};
+
+// Plays the engine's game in a window: each frame the window's events go into the engine
+// (see Window), the engine steps one frame, and the renderer draws it; 60 frames a second
+// with vsync. Runs until the window is closed, the frame limit is reached, the game quits
+// or stopRequested says so; then the quit path runs (engine.Quit()) and SDL is shut down.
+//
+// Returns 0; or 1, after a line on stderr, when no window with an OpenGL 3.3 core context
+// could be opened or the screenshot could not be written.
+int RunWindowed(Engine& engine, const WindowOptions& options);
+
+// Reads a window size written "WIDTHxHEIGHT" (e.g. "1280x720"; 'X' works too), each side
+// 1 … 16384; false, leaving the outputs alone, for anything else.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
+
+}  // namespace clinic::sdl
