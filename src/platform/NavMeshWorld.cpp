@@ -213,7 +213,9 @@ dtCrowd* MakeCrowd(dtNavMesh* mesh, int capacity, const NavMeshWorld::CrowdSetti
     return nullptr;
   }
   dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
-  p.adaptiveDivs = static_cast<unsigned char>(std::clamp(cs.avoidanceDivisions, 1, 32));
+  // Odd only: the library's adaptive sampling leaves a pattern point unwritten for even ones.
+  const int divisions = std::clamp(cs.avoidanceDivisions, 1, 31) | 1;
+  p.adaptiveDivs = static_cast<unsigned char>(divisions);
   p.adaptiveRings = static_cast<unsigned char>(std::clamp(cs.avoidanceRings, 1, 4));
   p.adaptiveDepth = static_cast<unsigned char>(std::clamp(cs.avoidanceDepth, 1, 10));
   p.horizTime = std::max(cs.avoidanceHorizon, 0.1f);
