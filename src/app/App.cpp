@@ -5,12 +5,17 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "app/Autoplay.h"
 #include "app/DataFolder.h"
 #include "app/GameLoop.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
+#include "app/PlayReport.h"
 #include "content/Content.h"
 #include "core/LevelLoad.h"
 #include "platform/PreferenceStore.h"
@@ -57,7 +62,44 @@ int PrintPrefs(const AppOptions& options) {
   return 0;
 }
 
-int RunGame(const AppOptions& options) {
+// The helpers that play, record or report a session. They are set up on the engine before
+// the scene loads and the frame loop runs (whichever loop that is), and finished after it.
+struct SessionTools {
+  InputRecorder* recorder = nullptr;
+  PlayReport* report = nullptr;
+};
+
+bool SetUpSession(Engine& engine, const AppOptions& options, uint64_t seed,
+                  std::optional<InputReplay::Recording> replay, SessionTools& tools, std::string& error) {
+  if (replay) engine.Subsystem<InputReplay>().Play(std::move(*replay));
+  if (options.autoplay) engine.Subsystem<Autoplay>().AddWorld1Tour();
+  if (!options.recordFile.empty()) {
+    tools.recorder = &engine.Subsystem<InputRecorder>();
+    if (!tools.recorder->Start(options.recordFile, seed, error)) return false;
+  }
+  if (!options.reportFile.empty()) {
+    tools.report = &engine.Subsystem<PlayReport>();
+    tools.report->Begin(seed, Autoplay::World1Tour());
+  }
+  return true;
+}
+
+// After the loop (and its quit path): closes the recording and writes the report.
+int FinishSession(const AppOptions& options, SessionTools& tools) {
+  int code = 0;
+  std::string error;
+  if (tools.recorder && !tools.recorder->Finish(error)) {
+    std::fprintf(stderr, "clinic: --record: %s\n", error.c_str());
+    code = 1;
+  }
+  if (tools.report && !PlayReport::Write(options.reportFile, tools.report->Collect(), error)) {
+    std::fprintf(stderr, "clinic: --report: %s\n", error.c_str());
+    code = 1;
+  }
+  return code;
+}
+
+int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> replay) {
   std::string error;
   if (!EnsureDataFolder(options.dataDir, error)) {
     std::fprintf(stderr, "clinic: %s\n", error.c_str());
@@ -66,24 +108,36 @@ int RunGame(const AppOptions& options) {
   auto store = PreferenceStore::OpenFile(options.dataDir / kStoreFile);
   if (!store) return 1;
   Prefs::SetStore(store.get());
-  Random::InitState(options.seedGiven ? options.seed : (options.headless ? 0 : std::random_device{}()));
+  uint64_t seed = options.seedGiven ? options.seed : (options.headless ? 0 : std::random_device{}());
+  if (replay) seed = replay->seed;  // a replay plays with the seed it was recorded with
+  Random::InitState(seed);
   content::RegisterAll();
 
   GameLoop::InstallSignalHandlers();
   std::optional<int64_t> frames = options.frames;
   if (options.seconds) frames = static_cast<int64_t>(std::llround(*options.seconds / GameLoop::kFrameTime));
+  if (options.minutes) frames = static_cast<int64_t>(std::llround(*options.minutes * 60.0 / GameLoop::kFrameTime));
+  if (!frames && replay) frames = static_cast<int64_t>(replay->frameCount);  // as long as the recording
   if (!options.headless) {
     std::fprintf(stderr, "clinic: this build has no window yet; the game runs without one in real time "
                          "(Ctrl+C quits)\n");
   }
+  int code = 0;
   {
     Engine engine;
     engine.SetSceneList(content::SceneList());
-    engine.LoadScene(LevelLoad::StartScene);
-    GameLoop::Run(engine, frames, !options.headless);
+    SessionTools tools;
+    if (!SetUpSession(engine, options, seed, std::move(replay), tools, error)) {
+      std::fprintf(stderr, "clinic: --record: %s\n", error.c_str());
+      code = 1;
+    } else {
+      engine.LoadScene(LevelLoad::StartScene);
+      GameLoop::Run(engine, frames, !options.headless);
+      code = FinishSession(options, tools);
+    }
   }
   Prefs::SetStore(nullptr);
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -101,6 +155,23 @@ int RunApp(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "Folder of the saved game (default: $XDG_DATA_HOME/clinic or ~/.local/share/clinic)");
   auto* seedOpt = app.add_option("--seed", options.seed, "Seed of every random draw (same seed and input, same game)");
   app.add_flag("--print-prefs", options.printPrefs, "Print every saved entry as key<TAB>value, sorted by key, and exit");
+  double minutes = 0;
+  auto* minutesOpt = app.add_option("--minutes", minutes, "Stop after N minutes of game time")->check(CLI::NonNegativeNumber);
+  minutesOpt->excludes(framesOpt)->excludes(secondsOpt);
+  std::string recordFile;
+  std::string replayFile;
+  std::string reportFile;
+  auto* recordOpt = app.add_option("--record", recordFile, "Record the session's input into FILE, to replay it later")
+                        ->type_name("FILE");
+  auto* replayOpt = app.add_option("--replay", replayFile,
+                                   "Play the input recorded in FILE, with its seed; without --frames, --seconds or "
+                                   "--minutes the run lasts as long as the recording")
+                        ->type_name("FILE");
+  auto* autoplayOpt = app.add_flag("--autoplay", options.autoplay,
+                                   "Let the bot play: it starts the game and walks a tour of the clinic by dragging");
+  replayOpt->excludes(autoplayOpt);
+  auto* reportOpt = app.add_option("--report", reportFile, "Write a JSON summary of the run to FILE at its end")
+                        ->type_name("FILE");
 
   try {
     app.parse(argc, argv);
@@ -119,6 +190,23 @@ int RunApp(int argc, char** argv) {
     }
     options.seconds = seconds;
   }
+  if (*minutesOpt) {
+    if (!std::isfinite(minutes) || minutes > 1e9 / 60.0) {
+      std::cerr << "clinic: --minutes: too large\n\n" << app.help();
+      return kUsageError;
+    }
+    options.minutes = minutes;
+  }
+  for (auto [opt, value, target] : {std::tuple{recordOpt, &recordFile, &options.recordFile},
+                                    std::tuple{replayOpt, &replayFile, &options.replayFile},
+                                    std::tuple{reportOpt, &reportFile, &options.reportFile}}) {
+    if (!*opt) continue;
+    if (value->empty()) {
+      std::cerr << "clinic: " << opt->get_name() << ": empty file name\n\n" << app.help();
+      return kUsageError;
+    }
+    *target = *value;
+  }
   options.seedGiven = static_cast<bool>(*seedOpt);
   if (!dataDir.empty()) {
     options.dataDir = dataDir;
@@ -129,7 +217,23 @@ int RunApp(int argc, char** argv) {
     return kUsageError;
   }
 
-  return options.printPrefs ? PrintPrefs(options) : RunGame(options);
+  if (options.printPrefs) return PrintPrefs(options);
+
+  // A replay is read before anything is written: a file that is not one changes nothing.
+  std::optional<InputReplay::Recording> replay;
+  if (!options.replayFile.empty()) {
+    std::string error;
+    replay = InputReplay::Load(options.replayFile, error);
+    if (!replay) {
+      std::cerr << "clinic: --replay: " << error << "\n";
+      return kUsageError;
+    }
+    if (options.seedGiven && options.seed != replay->seed) {
+      std::cerr << "clinic: --seed " << options.seed << " differs from the replay's seed " << replay->seed << "\n";
+      return kUsageError;
+    }
+  }
+  return RunGame(options, std::move(replay));
 }
 
 }  // namespace clinic

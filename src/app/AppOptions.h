@@ -11,10 +11,15 @@ struct AppOptions {
   bool headless = false;
   std::optional<int64_t> frames;    // stop after this many frames
   std::optional<double> seconds;    // stop after this much game time
+  std::optional<double> minutes;    // the same in game minutes
   std::filesystem::path dataDir;    // resolved: --data-dir, else the player's data folder
   uint64_t seed = 0;
   bool seedGiven = false;
   bool printPrefs = false;
+  std::filesystem::path recordFile;  // --record: the session's input goes there
+  std::filesystem::path replayFile;  // --replay: the session's input comes from there
+  std::filesystem::path reportFile;  // --report: JSON written at the end of the run
+  bool autoplay = false;             // the bot plays
 };
 
 }  // namespace clinic

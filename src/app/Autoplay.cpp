@@ -1,0 +1,261 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "camera/DragTutorial.h"
+#include "content/Tuning.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+#include "platform/Time.h"
+#include "player/PlayerController.h"
+
+namespace clinic {
+namespace {
+
+constexpr uint64_t kReplanFrames = 30;       // plan again every half second
+constexpr float kCornerReached = 0.3f;       // a corner this close is passed
+constexpr float kFingerReach = 0.98f;        // of the joystick radius: inside it, so the centre stays put
+constexpr uint64_t kHeadwayFrames = 60;      // headway is judged over a second
+constexpr float kMinHeadway = 0.75f;         // units a second below which the walk is blocked
+constexpr uint64_t kSidestepFrames = 24;
+constexpr uint64_t kRetapFrames = 30;        // a touch the prompt did not take is repeated
+
+glm::vec3 Ground(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+
+class StartGameGoal : public Autoplay::Goal {
+ public:
+  std::string_view name() const override { return "start the game"; }
+  bool Update(Autoplay& bot) override {
+    if (bot.PromptShowing()) {
+      const uint64_t frame = Time::frameCount();
+      if (frame >= nextTap_) {
+        bot.Tap(Autoplay::PressPoint());
+        nextTap_ = frame + kRetapFrames;
+      }
+      return false;
+    }
+    return bot.PlayerSteerable();  // until then the intro plays
+  }
+
+ private:
+  uint64_t nextTap_ = 0;
+};
+
+class VisitGoal : public Autoplay::Goal {
+ public:
+  explicit VisitGoal(TourPlace place) : place_(std::move(place)), name_("visit " + place_.name) {}
+  std::string_view name() const override { return name_; }
+  bool Update(Autoplay& bot) override {
+    Transform* player = bot.Player();
+    if (!player) return false;
+    if (Autoplay::Reached(player->position(), place_.position)) {
+      bot.NoteReached(place_.name);
+      return true;
+    }
+    bot.WalkTo(place_.position);
+    return false;
+  }
+
+ private:
+  TourPlace place_;
+  std::string name_;
+};
+
+}  // namespace
+
+bool Autoplay::Reached(const glm::vec3& player, const glm::vec3& place) {
+  return glm::length(Ground(player - place)) <= kReachDistance;
+}
+
+const std::vector<TourPlace>& Autoplay::World1Tour() {
+  static const std::vector<TourPlace> tour{
+      {"check-in desk", {-9.0f, 0.0f, -10.5f}}, {"bandage table", {-10.0f, 0.0f, -2.0f}},
+      {"bandage shelf", {-5.0f, 0.0f, -3.0f}},  {"pill shelf", {-1.0f, 0.0f, -3.0f}},
+      {"pill press", {10.0f, 0.0f, -1.0f}},     {"syrup mixer", {-10.0f, 0.0f, 5.0f}},
+      {"ward A beds", {-1.0f, 0.0f, 8.5f}},     {"check-out desk", {9.0f, 0.0f, -8.8f}},
+      {"trash can", {3.0f, 0.0f, -9.5f}},
+  };
+  return tour;
+}
+
+std::unique_ptr<Autoplay::Goal> Autoplay::StartGame() { return std::make_unique<StartGameGoal>(); }
+std::unique_ptr<Autoplay::Goal> Autoplay::Visit(TourPlace place) { return std::make_unique<VisitGoal>(std::move(place)); }
+
+Autoplay::Autoplay(Engine& engine) : EngineSubsystem(engine), script_(engine.Subsystem<InputScript>()) {
+  path_.corners.reserve(32);
+}
+
+void Autoplay::AddGoal(std::unique_ptr<Goal> goal) {
+  if (goal) goals_.push_back(std::move(goal));
+}
+
+void Autoplay::AddWorld1Tour() {
+  AddGoal(StartGame());
+  for (const TourPlace& place : World1Tour()) AddGoal(Visit(place));
+}
+
+Transform* Autoplay::Player() {
+  if (Transform* t = player_.get(); t && t->gameObject().activeInHierarchy()) return t;
+  GameObject* found = engine().scene().FindWithTag("Player");
+  player_ = Ref<Transform>(found ? &found->transform() : nullptr);
+  return player_.get();
+}
+
+bool Autoplay::PromptShowing() const { return engine().scene().FindObjectOfType<DragTutorial>() != nullptr; }
+
+bool Autoplay::PlayerSteerable() {
+  Transform* player = Player();
+  const PlayerController* controller = player ? player->gameObject().GetComponent<PlayerController>() : nullptr;
+  return controller && controller->plugged();
+}
+
+glm::vec2 Autoplay::PressPoint() {
+  return {static_cast<float>(Input::screenWidth()) * 0.5f, static_cast<float>(Input::screenHeight()) * 0.5f};
+}
+
+float Autoplay::JoystickRadius() {
+  return content::kJoystick.dragMax * static_cast<float>(std::min(Input::screenWidth(), Input::screenHeight()));
+}
+
+glm::vec2 Autoplay::DragFor(const glm::vec3& direction, const glm::quat& cameraRotation) {
+  // The motor walks along camera right × drag x + camera forward × drag y, on the ground:
+  // solve that 2 × 2 system for the drag.
+  const glm::vec3 right = cameraRotation * glm::vec3(1.0f, 0.0f, 0.0f);
+  const glm::vec3 forward = cameraRotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  const glm::vec2 r(right.x, right.z);
+  const glm::vec2 f(forward.x, forward.z);
+  const glm::vec2 w(direction.x, direction.z);
+  if (glm::length(w) < 1e-6f) return glm::vec2(0.0f);
+  const float det = r.x * f.y - f.x * r.y;
+  glm::vec2 drag;
+  if (std::abs(det) < 1e-4f) {
+    drag = w;  // a camera looking straight down or along the ground: take the screen as the map
+  } else {
+    drag = glm::vec2(f.y * w.x - f.x * w.y, r.x * w.y - r.y * w.x) / det;
+  }
+  const float length = glm::length(drag);
+  return length > 1e-6f ? drag / length : glm::vec2(0.0f);
+}
+
+void Autoplay::Tap(glm::vec2 screen) {
+  StopWalking();
+  script_.Tap(screen);
+}
+
+void Autoplay::StopWalking() {
+  if (held_) script_.Release();
+  held_ = false;
+}
+
+void Autoplay::Plan(const glm::vec3& from, const glm::vec3& target) {
+  if (!NavMesh::CalculatePath(from, target, path_)) {
+    path_.corners.clear();  // no mesh here: straight at it
+    path_.corners.push_back(from);
+    path_.corners.push_back(target);
+  }
+  corner_ = 1;
+  target_ = target;
+  hasTarget_ = true;
+  nextPlan_ = Time::frameCount() + kReplanFrames;
+}
+
+void Autoplay::ResetWalk() {
+  hasTarget_ = false;
+  path_.corners.clear();
+  corner_ = 1;
+  sidestepUntil_ = 0;
+  windowStart_ = 0;
+  blocked_ = 0;
+}
+
+void Autoplay::WalkTo(const glm::vec3& target) {
+  Transform* player = Player();
+  const Camera* camera = Camera::main();
+  if (!player || !camera) return;
+  walked_ = true;
+  const uint64_t frame = Time::frameCount();
+  const glm::vec3 at = player->position();
+
+  if (!hasTarget_ || glm::length(target - target_) > 0.01f) blocked_ = 0;  // a new target
+  if (!hasTarget_ || glm::length(target - target_) > 0.01f || frame >= nextPlan_) Plan(at, target);
+  while (corner_ < path_.corners.size() && glm::length(Ground(path_.corners[corner_] - at)) < kCornerReached) {
+    ++corner_;
+    nextPlan_ = frame;  // a corner passed: plan afresh from here next frame
+    blocked_ = 0;
+  }
+  glm::vec3 aim = corner_ < path_.corners.size() ? path_.corners[corner_] : target;
+  glm::vec3 direction = Ground(aim - at);
+  if (glm::length(direction) < 1e-3f) direction = Ground(target - at);
+
+  // Headway: a blocked walk steps aside for a moment, then plans again.
+  if (windowStart_ == 0 || frame < windowStart_) {
+    windowStart_ = frame;
+    windowFrom_ = at;
+  } else if (frame - windowStart_ >= kHeadwayFrames) {
+    const float seconds = static_cast<float>(frame - windowStart_) * static_cast<float>(Time::deltaTime());
+    if (glm::length(Ground(at - windowFrom_)) < kMinHeadway * seconds && frame >= sidestepUntil_) {
+      // Ever longer steps to one side; after three, try the other side.
+      if (blocked_ > 0 && blocked_ % 3 == 0) sidestepSide_ = -sidestepSide_;
+      const glm::vec3 d = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0, 0, 1);
+      sidestep_ = glm::vec3(-d.z, 0.0f, d.x) * sidestepSide_;
+      sidestepUntil_ = frame + kSidestepFrames * (1 + blocked_ % 3);
+      ++blocked_;
+    }
+    windowStart_ = frame;
+    windowFrom_ = at;
+  }
+  if (frame < sidestepUntil_) {
+    direction = sidestep_;
+    nextPlan_ = sidestepUntil_;
+  }
+
+  const glm::vec2 drag = DragFor(direction, camera->transform().rotation());
+  const glm::vec2 press = PressPoint();
+  if (!held_) {
+    script_.PressAt(press);
+    held_ = true;
+    pressFrame_ = InputScript::NextFrame();
+    finger_ = press;
+    return;  // the finger moves from the frame after the press on
+  }
+  if (frame < pressFrame_) return;
+  const glm::vec2 finger = press + drag * (kFingerReach * JoystickRadius());
+  if (finger != finger_) {
+    script_.MoveTo(finger);
+    finger_ = finger;
+  }
+}
+
+void Autoplay::OnFrameEnd() {
+  const uint64_t frame = Time::frameCount();
+  // A finger found lifted (by something else) is pressed again at the next walk.
+  if (held_ && frame >= pressFrame_) {
+    const Input* input = engine().FindSubsystem<Input>();
+    if (input && !input->state().pointer) held_ = false;
+  }
+  walked_ = false;
+  while (current_ < goals_.size() && goals_[current_]->Update(*this)) ++current_;
+  if (!walked_) {
+    StopWalking();
+    ResetWalk();
+  }
+  if (done() && !goals_.empty() && doneAt_ < 0.0) {
+    StopWalking();
+    doneAt_ = Time::timeAsDouble();
+  }
+}
+
+void Autoplay::OnSceneBuilt() {
+  // The new scene's joystick never saw the press.
+  StopWalking();
+  ResetWalk();
+  player_.Reset();
+}
+
+}  // namespace clinic

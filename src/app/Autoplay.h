@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/EngineSubsystem.h"
+#include "platform/NavMesh.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace clinic {
+
+class InputScript;
+
+// A named spot of a world that the bot walks to and the play report watches.
+struct TourPlace {
+  std::string name;
+  glm::vec3 position{0.0f};
+};
+
+// The autoplay bot: plays the game through the touch screen only, as a person would. It
+// works through a list of goals, one at a time; each goal looks at the game and asks the
+// bot's hands for touches (a tap, or walking with the joystick). The hands schedule pointer
+// events on the engine's InputScript for the next frame; nothing else of the game is
+// changed, so a recording of a bot session replays without the bot.
+//
+// Walking: the bot plans a path on the nav-mesh from the player to the target (again every
+// half second, and whenever it passes a corner), presses at the middle of the screen and
+// keeps the finger down, moving it around the press point toward the next corner. The drag
+// for a world direction comes from the main camera's rotation, as the character motor
+// turns it: drag right = camera right, drag up = camera forward, both laid on the ground.
+// The finger stays just inside the joystick's radius, so the joystick's centre stays at the
+// press point and the player walks at full speed. When the player makes no headway for a
+// second (something in the way that the nav-mesh does not know), the bot steps aside, for
+// longer each time, switching sides after three tries, then plans again; when the finger is
+// found lifted it presses again.
+//
+// `engine.Subsystem<Autoplay>()` makes it; it acts at each frame's end (after LateUpdate),
+// for the next frame.
+class Autoplay : public EngineSubsystem {
+ public:
+  // A place counts as reached when the player stands within this distance of it, measured
+  // on the ground (height left out).
+  static constexpr float kReachDistance = 1.5f;
+  static bool Reached(const glm::vec3& player, const glm::vec3& place);
+
+  // World 1's places, in the order the tour walks them.
+  static const std::vector<TourPlace>& World1Tour();
+
+  // Something the bot is after.
+  class Goal {
+   public:
+    virtual ~Goal() = default;
+    virtual std::string_view name() const = 0;
+    // Runs at the end of each frame while this is the current goal; true once the goal is
+    // met (the next goal then runs at once, in the same frame).
+    virtual bool Update(Autoplay& bot) = 0;
+  };
+  // Starts play: waits while the intro plays (it ends by itself), touches the drag prompt,
+  // and is met once the player can be steered.
+  static std::unique_ptr<Goal> StartGame();
+  // Walks to `place` until it is reached.
+  static std::unique_ptr<Goal> Visit(TourPlace place);
+
+  explicit Autoplay(Engine& engine);
+
+  void AddGoal(std::unique_ptr<Goal> goal);
+  // Start the game, then the world 1 tour.
+  void AddWorld1Tour();
+
+  size_t goalCount() const { return goals_.size(); }
+  size_t goalsDone() const { return current_; }
+  bool done() const { return current_ >= goals_.size(); }
+  const Goal* currentGoal() const { return done() ? nullptr : goals_[current_].get(); }
+  // Places reached by Visit goals, in order.
+  const std::vector<std::string>& placesReached() const { return placesReached_; }
+  // The game time at which the last goal was met; negative before.
+  double doneAtSeconds() const { return doneAt_; }
+
+  // ---- Eyes and hands, for goals. ----
+  // The player's character (the object tagged "Player"), or nullptr.
+  Transform* Player();
+  // The drag prompt is up.
+  bool PromptShowing() const;
+  // The player can be steered: the game has started and nothing holds the joystick back.
+  bool PlayerSteerable();
+  // A touch and release within one frame.
+  void Tap(glm::vec2 screen);
+  // Walks toward `target` along the nav-mesh; call it every frame while walking.
+  void WalkTo(const glm::vec3& target);
+  // Lifts the finger.
+  void StopWalking();
+  void NoteReached(std::string name) { placesReached_.push_back(std::move(name)); }
+  // Where the finger goes down: the middle of the screen.
+  static glm::vec2 PressPoint();
+  // The joystick's radius in pixels: a tenth of the shorter screen side.
+  static float JoystickRadius();
+
+  // The unit screen drag that walks the player in the horizontal world `direction`, for a
+  // camera turned by `cameraRotation`; zero for a zero direction.
+  static glm::vec2 DragFor(const glm::vec3& direction, const glm::quat& cameraRotation);
+
+  void OnFrameEnd() override;
+  void OnSceneBuilt() override;
+
+ private:
+  void Plan(const glm::vec3& from, const glm::vec3& target);
+  void ResetWalk();
+
+  InputScript& script_;
+  std::vector<std::unique_ptr<Goal>> goals_;
+  size_t current_ = 0;
+  std::vector<std::string> placesReached_;
+  double doneAt_ = -1.0;
+
+  Ref<Transform> player_;
+  // The walk.
+  NavMeshPath path_;
+  size_t corner_ = 1;           // the corner being walked to
+  glm::vec3 target_{0.0f};
+  bool hasTarget_ = false;
+  uint64_t nextPlan_ = 0;       // frame of the next planned re-plan
+  bool held_ = false;           // the finger is (scheduled to be) down
+  uint64_t pressFrame_ = 0;     // the frame the press lands on
+  glm::vec2 finger_{0.0f};      // where the finger was last scheduled to be
+  bool walked_ = false;         // WalkTo ran this frame
+  // Headway.
+  uint64_t windowStart_ = 0;
+  glm::vec3 windowFrom_{0.0f};
+  uint64_t sidestepUntil_ = 0;
+  glm::vec3 sidestep_{0.0f};
+  float sidestepSide_ = 1.0f;
+  int blocked_ = 0;             // times blocked since the last corner passed
+};
+
+}  // namespace clinic

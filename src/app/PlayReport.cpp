@@ -1,0 +1,128 @@
+#include "app/PlayReport.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "core/Inventory.h"
+#include "core/ItemType.h"
+#include "platform/AssetRegistry.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+
+namespace clinic {
+namespace {
+
+void AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void AppendNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) value = 0.0;
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+PlayReport::PlayReport(Engine& engine) : EngineSubsystem(engine) {}
+
+void PlayReport::Begin(uint64_t seed, std::vector<TourPlace> places) {
+  seed_ = seed;
+  begun_ = true;
+  startFrame_ = Time::frameCount();
+  startTime_ = Time::timeAsDouble();
+  places_ = std::move(places);
+  seen_.assign(places_.size(), false);
+  visited_.clear();
+}
+
+void PlayReport::OnFrameEnd() {
+  if (!begun_ || visited_.size() == places_.size()) return;
+  Transform* player = player_.get();
+  if (!player) {
+    GameObject* found = engine().scene().FindWithTag("Player");
+    if (!found) return;
+    player_ = Ref<Transform>(&found->transform());
+    player = player_.get();
+  }
+  const glm::vec3 at = player->position();
+  for (size_t i = 0; i < places_.size(); ++i) {
+    if (!seen_[i] && Autoplay::Reached(at, places_[i].position)) {
+      seen_[i] = true;
+      visited_.push_back(places_[i].name);
+    }
+  }
+}
+
+PlayReport::Summary PlayReport::Collect() const {
+  Summary s;
+  s.seed = seed_;
+  s.frames = Time::frameCount() - startFrame_;
+  s.gameSeconds = std::round((Time::timeAsDouble() - startTime_) * 1000.0) / 1000.0;
+  s.placesVisited = visited_;
+  s.placesTotal = static_cast<int>(places_.size());
+  const AssetRegistry& registry = AssetRegistry::Instance();
+  const Inventory* currency = registry.Find<Inventory>("CurrencyInventory");
+  const ItemType* cash = registry.Find<ItemType>("Cash");
+  if (currency && cash) s.cash = currency->GetAmount(cash);
+  return s;
+}
+
+std::string PlayReport::ToJson(const Summary& s) {
+  std::string out = "{\"seed\": ";
+  out += std::to_string(s.seed);
+  out += ", \"frames\": ";
+  out += std::to_string(s.frames);
+  out += ", \"gameSeconds\": ";
+  AppendNumber(out, s.gameSeconds);
+  out += ", \"placesVisited\": [";
+  for (size_t i = 0; i < s.placesVisited.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendString(out, s.placesVisited[i]);
+  }
+  out += "], \"placesTotal\": ";
+  out += std::to_string(s.placesTotal);
+  out += ", \"cash\": ";
+  out += std::to_string(s.cash);
+  out += ", \"tutorialStep\": ";
+  out += std::to_string(s.tutorialStep);
+  out += ", \"areasBought\": ";
+  out += std::to_string(s.areasBought);
+  out += '}';
+  return out;
+}
+
+bool PlayReport::Write(const std::filesystem::path& file, const Summary& summary, std::string& error) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) {
+    error = "cannot write the report " + file.string();
+    return false;
+  }
+  out << ToJson(summary) << '\n';
+  out.flush();
+  if (out.fail()) {
+    error = "could not write all of the report " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace clinic

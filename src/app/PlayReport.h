@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "platform/EngineSubsystem.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace clinic {
+
+// What a session did, for scripts and test runs: written as JSON at the end of the run
+// (`--report FILE`). It watches the player from Begin on and notes each place the first time
+// the player comes within Autoplay::kReachDistance of it, whoever steers (a person, a
+// replay, the bot).
+//
+//   {"seed": 0, "frames": 7200, "gameSeconds": 120, "placesVisited": ["check-in desk", ...],
+//    "placesTotal": 9, "cash": 50, "tutorialStep": 0, "areasBought": 0}
+//
+// `engine.Subsystem<PlayReport>()` makes it.
+class PlayReport : public EngineSubsystem {
+ public:
+  struct Summary {
+    uint64_t seed = 0;
+    uint64_t frames = 0;       // frames run since Begin
+    double gameSeconds = 0.0;  // game time since Begin, to the millisecond
+    std::vector<std::string> placesVisited;  // in the order first visited
+    int placesTotal = 0;
+    long long cash = 0;        // the cash held (the currency inventory)
+    int tutorialStep = 0;      // the game has no tutorial yet
+    int areasBought = 0;       // nor areas to buy
+  };
+
+  explicit PlayReport(Engine& engine);
+
+  // Counts frames and game time from now on, and watches `places`.
+  void Begin(uint64_t seed, std::vector<TourPlace> places);
+
+  const std::vector<std::string>& placesVisited() const { return visited_; }
+  Summary Collect() const;
+
+  static std::string ToJson(const Summary& summary);
+  // Writes the JSON (and a line break) to `file`; false, with a one-line reason, on failure.
+  static bool Write(const std::filesystem::path& file, const Summary& summary, std::string& error);
+
+  void OnFrameEnd() override;
+  void OnSceneBuilt() override { player_.Reset(); }
+
+ private:
+  uint64_t seed_ = 0;
+  bool begun_ = false;
+  uint64_t startFrame_ = 0;
+  double startTime_ = 0.0;
+  std::vector<TourPlace> places_;
+  std::vector<bool> seen_;
+  std::vector<std::string> visited_;
+  Ref<Transform> player_;
+};
+
+}  // namespace clinic
