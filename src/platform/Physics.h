@@ -15,8 +15,11 @@ namespace clinic {
 class Collider;
 
 // The physics settings and queries of the running game. Queries see the world as of the
-// last physics step plus every node moved since (the world catches up before each query).
-// Without a running engine, or with no collider enabled yet, they find nothing.
+// last physics step plus every node moved since (the world catches up before each query;
+// changed authored fields of a collider count from the next step, or from its Refresh).
+// Without a running engine, or with no collider enabled yet, they find nothing. Shapes are
+// exact; only box against box (and meshes) go by Bullet's boxes, whose edges are rounded by
+// up to 4 cm.
 class Physics {
  public:
   static constexpr int kAllLayers = -1;
@@ -69,7 +72,7 @@ class Physics {
   }
 
   // Back to the defaults: gravity, triggers hit, full collision matrix, layer names, and
-  // the collider numbering.
+  // the collider numbering (so only between runs, with no collider alive).
   static void ResetStatics();
 
  private:

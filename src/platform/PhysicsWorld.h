@@ -30,12 +30,13 @@ class Rigidbody;
 //  3. Trigger overlaps and contacts are brought up to date and reported.
 //
 // Notifications go to the enabled components of the collider's object, then of its
-// body's object when that is another one; both colliders of a pair are told, the one made
-// first first. The order within a step is fixed: trigger exits, trigger enters, trigger
-// stays, then contact exits, contact enters, contact stays; within each, pairs in the
-// order their colliders were made (the earlier-made collider of each pair, then the
-// other). Exits come first so that walking from one zone into the next leaves the first
-// before entering the second.
+// body's object when that is another one; both colliders of a pair are told, the
+// earlier-made one first. The order within a step is fixed: trigger exits, trigger enters,
+// trigger stays, then contact exits, contact enters, contact stays; within each, pairs in
+// the order their colliders were made (by the earlier-made collider of each pair, then by
+// the other). Exits come first so that walking from one zone into the next leaves the
+// first before entering the second. Layers the collision matrix keeps apart neither touch
+// nor report.
 //
 // Triggers: a pair overlaps when the shapes really intersect (not just their boxes). A
 // trigger reports bodies, colliders without bodies and other triggers. Two colliders
@@ -44,8 +45,14 @@ class Rigidbody;
 // report to itself. Colliders of one body, or of one object, never report each other.
 // Stay is sent every physics step while the pair overlaps (not on the step it entered).
 //
-// Contacts: a solid collider of a dynamic body touching any other solid collider; the
-// kinematic / scenery pairs do not touch. Sleeping bodies keep their contacts.
+// Contacts: a solid collider of a dynamic body touching (within 2 cm) any other solid
+// collider; kinematic bodies and scenery do not touch each other. Sleeping bodies keep
+// their contacts. A collider without a body moved by its node pushes bodies like a
+// kinematic body and wakes a sleeping one it runs into.
+//
+// Cost: a collider standing still costs a look at its node and its fields each step;
+// triggers live apart from the simulation and cost nothing more until something moves
+// near them.
 //
 // Disabling or destroying a collider ends its overlaps and contacts silently on both
 // sides: neither it nor the other side gets an exit. Enabled again over an overlap, it

@@ -348,6 +348,13 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsNodeAndPushesDynamicBodies) {
   kinematic.isKinematic = false;
   Steps(100);
   EXPECT_NEAR(pusher.transform().position().y, 0.5f, 0.03f);
+
+  // And kinematic again, it stays where the fall left it.
+  const glm::vec3 landed = pusher.transform().position();
+  kinematic.isKinematic = true;
+  Steps(5);
+  EXPECT_NEAR(glm::length(pusher.transform().position() - landed), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(kinematic.position() - landed), 0.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, KinematicMovePositionSweepsAndTheNodeFollows) {
