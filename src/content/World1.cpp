@@ -138,6 +138,7 @@ CharacterMotor& BuildPlayer(SceneBuilder& b) {
   body.center = {0, 1, 0};
   body.radius = kMotor.radius;
   body.height = 2.0f;
+  body.friction = 0.0f;  // the motor sets the speed; the floor must not eat into it
 
   GameObject& figure = b.Object("Figure", kPlayerStart, &player);
   b.Figure(figure, kPalette.doctor);
