@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/DataFolder.h"
 #include "app/GameLoop.h"
+#include "platform/sdl/WindowApp.h"
 #include "app/InputRecorder.h"
 #include "app/InputReplay.h"
 #include "app/PlayReport.h"
@@ -118,10 +119,6 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
   if (options.seconds) frames = static_cast<int64_t>(std::llround(*options.seconds / GameLoop::kFrameTime));
   if (options.minutes) frames = static_cast<int64_t>(std::llround(*options.minutes * 60.0 / GameLoop::kFrameTime));
   if (!frames && replay) frames = static_cast<int64_t>(replay->frameCount);  // as long as the recording
-  if (!options.headless) {
-    std::fprintf(stderr, "clinic: this build has no window yet; the game runs without one in real time "
-                         "(Ctrl+C quits)\n");
-  }
   int code = 0;
   {
     Engine engine;
@@ -132,8 +129,19 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
       code = 1;
     } else {
       engine.LoadScene(LevelLoad::StartScene);
-      GameLoop::Run(engine, frames, !options.headless);
-      code = FinishSession(options, tools);
+      if (options.headless) {
+        GameLoop::Run(engine, frames, false);
+      } else {
+        sdl::WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.frames = frames;
+        window.screenshot = options.screenshot;
+        window.stopRequested = &GameLoop::StopRequested;
+        code = sdl::RunWindowed(engine, window);
+      }
+      const int finish = FinishSession(options, tools);
+      if (code == 0) code = finish;
     }
   }
   Prefs::SetStore(nullptr);
@@ -172,6 +180,15 @@ int RunApp(int argc, char** argv) {
   replayOpt->excludes(autoplayOpt);
   auto* reportOpt = app.add_option("--report", reportFile, "Write a JSON summary of the run to FILE at its end")
                         ->type_name("FILE");
+  std::string windowSize;
+  auto* windowOpt = app.add_option("--window", windowSize, "Window size, e.g. 540x960 (F11 toggles fullscreen)")
+                        ->type_name("WxH");
+  std::string screenshot;
+  auto* screenshotOpt = app.add_option("--screenshot", screenshot,
+                                       "Save the last frame drawn (--frames N, else the first) as a PNG and stop")
+                            ->type_name("FILE");
+  windowOpt->excludes("--headless");
+  screenshotOpt->excludes("--headless");
 
   try {
     app.parse(argc, argv);
@@ -206,6 +223,17 @@ int RunApp(int argc, char** argv) {
       return kUsageError;
     }
     *target = *value;
+  }
+  if (*windowOpt && !sdl::ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
+    std::cerr << "clinic: --window: expected WIDTHxHEIGHT, e.g. 540x960\n\n" << app.help();
+    return kUsageError;
+  }
+  if (*screenshotOpt) {
+    if (screenshot.empty()) {
+      std::cerr << "clinic: --screenshot: empty file name\n\n" << app.help();
+      return kUsageError;
+    }
+    options.screenshot = screenshot;
   }
   options.seedGiven = static_cast<bool>(*seedOpt);
   if (!dataDir.empty()) {

@@ -20,6 +20,9 @@ struct AppOptions {
   std::filesystem::path replayFile;  // --replay: the session's input comes from there
   std::filesystem::path reportFile;  // --report: JSON written at the end of the run
   bool autoplay = false;             // the bot plays
+  int windowWidth = 540;             // --window WxH (portrait by default)
+  int windowHeight = 960;
+  std::filesystem::path screenshot;  // --screenshot: save the last frame drawn as a PNG and stop
 };
 
 }  // namespace clinic

@@ -185,7 +185,7 @@ GameObject& BuildCameraRig(SceneBuilder& b) {
   rig.AddComponent<ScriptTransformSet>().target = &Asset<ScriptableTransform>("Camera_Base");
   GameObject& zoom = b.Object("GameCamera", at, Maths::Euler({kCamera.pitch, 0.0f, 0.0f}), &rig);
   zoom.SetTag("MainCamera");
-  zoom.AddComponent<Camera>().fieldOfView = 40.0f;
+  zoom.AddComponent<Camera>().fieldOfView = 55.0f;
   CameraController& controller = rig.AddComponent<CameraController>();
   controller.FollowSpeed = kCamera.followSpeed;
   controller.ZoomTime = kCamera.zoomTime;
