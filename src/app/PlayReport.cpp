@@ -1,5 +1,7 @@
 #include "app/PlayReport.h"
 
+#include <chrono>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +51,7 @@ void PlayReport::Begin(uint64_t seed, std::vector<TourPlace> places) {
   begun_ = true;
   startFrame_ = Time::frameCount();
   startTime_ = Time::timeAsDouble();
+  wallStart_ = std::chrono::steady_clock::now();
   places_ = std::move(places);
   seen_.assign(places_.size(), false);
   visited_.clear();
@@ -83,29 +86,43 @@ PlayReport::Summary PlayReport::Collect() const {
   const Inventory* currency = registry.Find<Inventory>("CurrencyInventory");
   const ItemType* cash = registry.Find<ItemType>("Cash");
   if (currency && cash) s.cash = currency->GetAmount(cash);
+  const ItemType* gem = registry.Find<ItemType>("Gem");
+  if (currency && gem) s.gems = currency->GetAmount(gem);
+  s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   return s;
 }
 
 std::string PlayReport::ToJson(const Summary& s) {
+  auto list = [](std::string& out, const std::vector<std::string>& items) {
+    out += '[';
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) out += ", ";
+      AppendString(out, items[i]);
+    }
+    out += ']';
+  };
   std::string out = "{\"seed\": ";
   out += std::to_string(s.seed);
   out += ", \"frames\": ";
   out += std::to_string(s.frames);
-  out += ", \"gameSeconds\": ";
+  out += ", \"game_seconds\": ";
   AppendNumber(out, s.gameSeconds);
-  out += ", \"placesVisited\": [";
-  for (size_t i = 0; i < s.placesVisited.size(); ++i) {
-    if (i > 0) out += ", ";
-    AppendString(out, s.placesVisited[i]);
-  }
-  out += "], \"placesTotal\": ";
-  out += std::to_string(s.placesTotal);
+  out += ", \"wall_seconds\": ";
+  AppendNumber(out, std::round(s.wallSeconds * 1000.0) / 1000.0);
   out += ", \"cash\": ";
   out += std::to_string(s.cash);
-  out += ", \"tutorialStep\": ";
+  out += ", \"gems\": ";
+  out += std::to_string(s.gems);
+  out += ", \"areas_bought\": ";
+  list(out, s.areasBought);
+  out += ", \"customers_served\": ";
+  out += std::to_string(s.customersServed);
+  out += ", \"tutorial_step\": ";
   out += std::to_string(s.tutorialStep);
-  out += ", \"areasBought\": ";
-  out += std::to_string(s.areasBought);
+  out += ", \"places_visited\": ";
+  list(out, s.placesVisited);
+  out += ", \"places_total\": ";
+  out += std::to_string(s.placesTotal);
   out += '}';
   return out;
 }

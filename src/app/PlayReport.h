@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,9 +30,12 @@ class PlayReport : public EngineSubsystem {
     double gameSeconds = 0.0;  // game time since Begin, to the millisecond
     std::vector<std::string> placesVisited;  // in the order first visited
     int placesTotal = 0;
+    double wallSeconds = 0.0;  // real time since Begin
     long long cash = 0;        // the cash held (the currency inventory)
+    long long gems = 0;        // the gems held
+    std::vector<std::string> areasBought;  // ids of the areas bought (none can be bought yet)
+    int customersServed = 0;   // no customers come yet
     int tutorialStep = 0;      // the game has no tutorial yet
-    int areasBought = 0;       // nor areas to buy
   };
 
   explicit PlayReport(Engine& engine);
@@ -54,6 +58,7 @@ class PlayReport : public EngineSubsystem {
   bool begun_ = false;
   uint64_t startFrame_ = 0;
   double startTime_ = 0.0;
+  std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
   std::vector<TourPlace> places_;
   std::vector<bool> seen_;
   std::vector<std::string> visited_;

@@ -444,12 +444,16 @@ TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayRepo
   };
   EXPECT_EQ(number("seed"), 0.0);
   EXPECT_EQ(number("frames"), 7200.0);
-  EXPECT_EQ(number("gameSeconds"), 120.0);
-  EXPECT_EQ(number("placesTotal"), 9.0);
+  EXPECT_EQ(number("game_seconds"), 120.0);
+  EXPECT_GE(number("wall_seconds"), 0.0);
+  EXPECT_EQ(number("places_total"), 9.0);
   EXPECT_EQ(number("cash"), 50.0);
-  EXPECT_EQ(number("tutorialStep"), 0.0);
-  EXPECT_EQ(number("areasBought"), 0.0);
-  const Json* places = json.Get("placesVisited");
+  EXPECT_EQ(number("gems"), 0.0);
+  EXPECT_EQ(number("customers_served"), 0.0);
+  EXPECT_EQ(number("tutorial_step"), 0.0);
+  const Json* areas = json.Get("areas_bought");
+  ASSERT_TRUE(areas && areas->kind == Json::Kind::Array && areas->items.empty()) << text;
+  const Json* places = json.Get("places_visited");
   ASSERT_TRUE(places && places->kind == Json::Kind::Array) << text;
   std::set<std::string> names;
   for (const Json& p : places->items) {
@@ -464,7 +468,13 @@ TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayRepo
                                    (folder.path() / "b").string()}),
             0)
       << ReadFile(folder.path() / "err");
-  EXPECT_EQ(ReadFile(again), text);
+  // Everything but the real time it took.
+  auto withoutWallTime = [](std::string t) {
+    const size_t at = t.find("\"wall_seconds\": ");
+    const size_t end = t.find(',', at);
+    return at == std::string::npos ? t : t.erase(at, end - at);
+  };
+  EXPECT_EQ(withoutWallTime(ReadFile(again)), withoutWallTime(text));
 }
 
 TEST(AutoplayAppTest, AReportThatCannotBeWrittenFailsTheRun) {
