@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/DesktopStick.h"
 #include "platform/EventSystem.h"
 #include "platform/Input.h"
 #include "platform/Maths.h"
@@ -17,7 +18,28 @@ void InputManager::Awake() {
   _minDragRadius = _dragMin * side;
 }
 
+bool InputManager::UpdateDesktopStick() {
+  // Keys and a game pad steer like a finger held on the joystick, while no finger is down.
+  const bool held = DesktopStick::Held() && !_isTouching && !Input::GetPointerDown();
+  if (held) {
+    const glm::vec2 stick = DesktopStick::Direction();
+    if (!stickSteering_) {
+      stickSteering_ = true;
+      OnTouchEvent.Invoke(true);
+    }
+    isDragging_ = true;
+    _worldDirection = Maths::Normalize(glm::vec3(stick.x, 0.0f, stick.y));
+    if (OnDragEvent.HasListeners()) OnDragEvent.Invoke(_worldDirection, std::clamp(glm::length(stick), 0.0f, 1.0f));
+  } else if (stickSteering_) {
+    stickSteering_ = false;
+    isDragging_ = false;
+    OnTouchEvent.Invoke(false);
+  }
+  return stickSteering_;
+}
+
 void InputManager::Update() {
+  if (UpdateDesktopStick()) return;
   const glm::vec3 pointer = Input::pointerPosition();
   if (Input::GetPointerDown() && !EventSystem::IsPointerOverUI(glm::vec2(pointer))) {
     _isTouching = true;

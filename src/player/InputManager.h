@@ -9,7 +9,8 @@ namespace clinic {
 
 // The invisible joystick: where the finger goes down becomes its centre, and the finger's
 // offset from the centre gives a walking direction and strength. Screen right maps to +x,
-// screen up to +z; the motor turns that by the camera.
+// screen up to +z; the motor turns that by the camera. On the desktop the WASD or arrow keys
+// and a game pad's stick steer the same way while no finger is down.
 class InputManager : public ComponentOf<InputManager> {
  public:
   // Authored.
@@ -41,6 +42,10 @@ class InputManager : public ComponentOf<InputManager> {
   float _minDragRadius = 0.0f;
   glm::vec3 _worldDirection{0.0f};
   bool _isTouching = false;
+  bool stickSteering_ = false;
+
+  // True while the desktop stick steers (touch events wait until it is let go).
+  bool UpdateDesktopStick();
 };
 
 }  // namespace clinic

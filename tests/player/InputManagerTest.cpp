@@ -8,6 +8,7 @@
 
 #include "platform/AssetRegistry.h"
 #include "platform/Canvas.h"
+#include "platform/DesktopStick.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
@@ -151,6 +152,22 @@ TEST_F(InputManagerTest, ATouchThatBeginsOnTheInterfaceRaisesNothing) {
   Frames(3);
   EXPECT_TRUE(touches.empty());
   EXPECT_TRUE(drags.empty());
+}
+
+TEST_F(InputManagerTest, TheDesktopStickSteersLikeAHeldFinger) {
+  MakeJoystick();
+  DesktopStick::SetDirection({0.0f, 1.0f});  // up on the keyboard
+  Frames(2);
+  DesktopStick::SetDirection({-0.6f, 0.0f});  // half-tilted stick to the left
+  Frames(1);
+  DesktopStick::SetDirection({0.0f, 0.0f});
+  Frames(1);
+  EXPECT_EQ(touches, (std::vector<bool>{true, false}));
+  ASSERT_EQ(drags.size(), 3u);
+  EXPECT_NEAR(drags[0].direction.z, 1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(drags[0].strength, 1.0f);
+  EXPECT_NEAR(drags[2].direction.x, -1.0f, 1e-5f);
+  EXPECT_NEAR(drags[2].strength, 0.6f, 1e-5f);
 }
 
 TEST_F(InputManagerTest, ProviderUsersShareOneManagerMadeFromTheTemplateWhenNoneExists) {
