@@ -103,9 +103,16 @@ GameObject& SceneBuilder::Patch(std::string name, glm::vec2 minXZ, glm::vec2 max
 }
 
 GameObject& SceneBuilder::Figure(GameObject& parent, glm::vec4 clothes, glm::vec4 skin) {
-  Shape(parent, PrimitiveShape::Capsule, {0.7f, 1.2f, 0.5f}, clothes, {0.0f, 0.7f, 0.0f});
-  Shape(parent, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.5f}, skin, {0.0f, 1.55f, 0.0f});
-  Shape(parent, PrimitiveShape::Box, {0.12f, 0.12f, 0.2f}, skin, {0.0f, 1.55f, 0.27f});
+  const glm::vec3 at = parent.transform().position();
+  GameObject& body = Object("Body", at, &parent);
+  Shape(body, PrimitiveShape::Capsule, {0.7f, 1.2f, 0.5f}, clothes, {0.0f, 0.7f, 0.0f});
+  Shape(body, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.5f}, skin, {0.0f, 1.55f, 0.0f});
+  Shape(body, PrimitiveShape::Box, {0.12f, 0.12f, 0.2f}, skin, {0.0f, 1.55f, 0.27f});  // the nose shows the facing
+  // Arms hang from the shoulders, so turning their node swings them.
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& arm = Object(side < 0 ? "LeftArm" : "RightArm", at + glm::vec3(0.42f * side, 1.15f, 0.0f), &body);
+    Shape(arm, PrimitiveShape::Capsule, {0.16f, 0.6f, 0.16f}, clothes, {0.0f, -0.28f, 0.0f});
+  }
   return parent;
 }
 

@@ -35,6 +35,7 @@
 #include "platform/Text.h"
 #include "platform/TrailRenderer.h"
 #include "player/CharacterMotor.h"
+#include "player/FigurePose.h"
 #include "player/InputProvider.h"
 #include "player/PlayerController.h"
 #include "workers/NavmeshMovement.h"
@@ -43,6 +44,18 @@ namespace clinic::content {
 namespace {
 
 constexpr glm::vec3 kPlayerStart{0.0f, 0.0f, -9.0f};
+
+// Walk, hold and idle poses for a figure from its animation parameters.
+void Pose(GameObject& figure, Animator& anim) {
+  FigurePose& pose = figure.AddComponent<FigurePose>();
+  pose.anim = Ref<Animator>(&anim);
+  Transform* body = figure.transform().Find("Body");
+  pose.body = Ref<Transform>(body);
+  if (body) {
+    pose.leftArm = Ref<Transform>(body->Find("LeftArm"));
+    pose.rightArm = Ref<Transform>(body->Find("RightArm"));
+  }
+}
 
 void BuildLifecycle(SceneBuilder& b) {
   // First of all: everything after it reads the world key and the loaded shared values.
@@ -144,6 +157,7 @@ CharacterMotor& BuildPlayer(SceneBuilder& b) {
   b.Figure(figure, kPalette.doctor);
   Animator& anim = figure.AddComponent<Animator>();
   anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
+  Pose(figure, anim);
 
   GameObject& wake = b.Object("Wake", kPlayerStart, &player);
   ParticleSystem& ripples = wake.AddComponent<ParticleSystem>();
@@ -227,6 +241,7 @@ NavmeshMovement& Actor(SceneBuilder& b, GameObject& parent, std::string name, gl
   b.Figure(figure, clothes);
   Animator& anim = figure.AddComponent<Animator>();
   anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
+  Pose(figure, anim);
   NavmeshMovement& mover = actor.AddComponent<NavmeshMovement>();
   mover.Graphic = Ref<Transform>(&figure.transform());
   mover.Anim = Ref<Animator>(&anim);

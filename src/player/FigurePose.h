@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace clinic {
+
+// Poses a figure made of primitives from its animation parameters: arms swing and the body
+// bobs while walking ("Speed", or the "Walk" flag), both arms reach forward while holding
+// ("Hold"), and an idle figure breathes.
+class FigurePose : public ComponentOf<FigurePose> {
+ public:
+  Ref<Animator> anim;
+  Ref<Transform> body;
+  Ref<Transform> leftArm;
+  Ref<Transform> rightArm;
+  float swingDegrees = 35.0f;
+  float stepsPerSecond = 2.2f;  // at full walking speed
+
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  float phase_ = 0.0f;
+  float bodyHeight_ = 0.0f;
+  int speedHash_ = 0;
+  int walkHash_ = 0;
+  int holdHash_ = 0;
+};
+
+}  // namespace clinic
