@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
+  # OpenGL with no display (SDL_VIDEODRIVER=offscreen, CI screenshots): Mesa's EGL and its
+  # software renderer (llvmpipe). The -dev packages above pull them in today; named here
+  # so the render tests keep working if that chain changes.
+  libegl-mesa0 libgl1-mesa-dri
   libbullet-dev librecast-dev
   libsqlite3-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

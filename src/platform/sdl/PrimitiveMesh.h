@@ -43,8 +43,8 @@ class PrimitiveMesh {
   };
   static int CapsuleParts(const glm::vec3& size, const glm::vec3& offset, Part (&parts)[3]);
 
-  static constexpr int kSegments = 24;  // around round shapes
-  static constexpr int kStacks = 12;    // sphere, pole to pole
+  static constexpr int kSegments = 16;  // around round shapes
+  static constexpr int kStacks = 8;     // sphere, pole to pole
 
  private:
   uint16_t Add(const glm::vec3& position, const glm::vec3& normal);

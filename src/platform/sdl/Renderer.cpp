@@ -49,6 +49,14 @@ Renderer::Stats Renderer::stats() const {
   return out;
 }
 
+void Renderer::Finish() { glFinish(); }
+
+int Renderer::TakeGlErrors() {
+  int errors = 0;
+  while (glGetError() != GL_NO_ERROR && errors < 100) ++errors;
+  return errors;
+}
+
 const std::string& Renderer::warning() const { return parts_->warning; }
 
 void Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {

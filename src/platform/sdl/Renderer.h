@@ -47,6 +47,11 @@ class Renderer {
 
   // The bound framebuffer's (0, 0, width, height) as RGBA, rows top to bottom, opaque.
   static void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+  // Waits until everything drawn so far is on the framebuffer (benchmarks).
+  static void Finish();
+  // Takes the GL errors raised since the last call and returns how many there were (tests;
+  // the frame loop never asks, as asking can stall a GPU).
+  static int TakeGlErrors();
 
  private:
   struct Parts;

@@ -1,7 +1,6 @@
 #include "platform/sdl/SceneRenderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -13,7 +12,6 @@
 #include "platform/GameObject.h"
 #include "platform/Light.h"
 #include "platform/LineRenderer.h"
-#include "platform/MeshRenderer.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Scene.h"
 #include "platform/TrailRenderer.h"
@@ -157,11 +155,6 @@ void main() {
 
 constexpr float kShadowBehind = 40.0f;  // metres of casters kept between the sun and the view
 
-float SignOf(float v) { return v < 0.0f ? -1.0f : 1.0f; }
-
-// A stable order key for a float >= 0.
-uint32_t Bits(float v) { return std::bit_cast<uint32_t>(std::max(v, 0.0f)); }
-
 // Smallish, well spread pseudo-random numbers for particle directions; the game's seeded
 // generator is not touched by drawing.
 float Hash01(uint32_t n) {
@@ -304,110 +297,33 @@ bool SceneRenderer::Init(const Options& options, std::string& error) {
   return true;
 }
 
-void SceneRenderer::AddInstance(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset,
-                                uint8_t shape, const glm::vec4& color, const glm::vec4& emission, bool casts,
-                                bool receives, const glm::vec3& cameraPosition) {
-  Instance inst;
-  inst.model[0] = world[0] * size.x;
-  inst.model[1] = world[1] * size.y;
-  inst.model[2] = world[2] * size.z;
-  inst.model[3] = world * glm::vec4(offset, 1.0f);
-  // Normals turn by the cofactor matrix (the inverse transpose times the determinant): it
-  // stays right for flattened shapes (a plane's zero height) where the inverse does not.
-  const glm::vec3 a(inst.model[0]), b(inst.model[1]), c(inst.model[2]);
-  const float sign = mirror * SignOf(size.x) * SignOf(size.y) * SignOf(size.z);
-  inst.normal[0] = glm::cross(b, c) * sign;
-  inst.normal[1] = glm::cross(c, a) * sign;
-  inst.normal[2] = glm::cross(a, b) * sign;
-  inst.color = color;
-  inst.emission = glm::vec4(glm::vec3(emission), receives ? 1.0f : 0.0f);
-  const auto index = static_cast<uint32_t>(instances_.size());
-  instances_.push_back(inst);
-
-  const bool mirrored = sign < 0.0f;
-  if (color.w >= 1.0f) {
-    // By shape, then handedness, shadow casters first, then in the order they were listed.
-    const uint64_t group = (static_cast<uint64_t>(shape) << 2) | (mirrored ? 2u : 0u) | (casts ? 0u : 1u);
-    opaque_.push_back(Draw{(group << 32) | index, index, shape, mirrored, casts});
-  } else {
-    const glm::vec3 d = glm::vec3(inst.model[3]) - cameraPosition;
-    const uint64_t nearness = ~Bits(glm::dot(d, d)) & 0xFFFFFFFFu;  // far ones first
-    seeThrough_.push_back(Draw{(nearness << 32) | index, index, shape, mirrored, false});
-  }
-}
-
-void SceneRenderer::Collect(const glm::vec3& cameraPosition) {
-  instances_.clear();
-  opaque_.clear();
-  seeThrough_.clear();
-  for (const MeshRenderer* r : MeshRenderer::All()) {
-    if (!r->isActiveAndEnabled()) continue;
-    const glm::vec4 color = r->GetColor("_Color");
-    if (!(color.w > 0.0f)) continue;
-    const glm::vec4 emission = r->GetColor("_EmissionColor");
-    const glm::mat4& world = r->transform().localToWorldMatrix();
-    const float mirror = SignOf(glm::determinant(glm::mat3(world)));
-    const bool casts = r->castShadows && color.w >= 1.0f;
-    if (r->shape == PrimitiveShape::Capsule) {
-      PrimitiveMesh::Part parts[3];
-      const int n = PrimitiveMesh::CapsuleParts(r->size, r->offset, parts);
-      for (int i = 0; i < n; ++i) {
-        AddInstance(world, mirror, parts[i].size, parts[i].offset, static_cast<uint8_t>(parts[i].shape), color,
-                    emission, casts, r->receiveShadows, cameraPosition);
-      }
-    } else {
-      AddInstance(world, mirror, r->size, r->offset, static_cast<uint8_t>(r->shape), color, emission, casts,
-                  r->receiveShadows, cameraPosition);
-    }
-  }
-  const auto byKey = [](const Draw& x, const Draw& y) { return x.key < y.key; };
-  std::sort(opaque_.begin(), opaque_.end(), byKey);
-  std::sort(seeThrough_.begin(), seeThrough_.end(), byKey);
-}
-
 void SceneRenderer::Upload() {
-  upload_.clear();
-  batches_.clear();
-  // Opaque: one batch per shape and handedness (their shadow casters come first). See-through:
-  // far to near, so only neighbours of one shape share a batch.
-  const auto place = [&](const std::vector<Draw>& draws) {
-    const size_t firstBatch = batches_.size();
-    for (const Draw& d : draws) {
-      if (batches_.size() == firstBatch || batches_.back().shape != d.shape || batches_.back().mirrored != d.mirrored) {
-        batches_.push_back(Batch{d.shape, d.mirrored, static_cast<uint32_t>(upload_.size()), 0, 0});
-      }
-      ++batches_.back().count;
-      if (d.casts) ++batches_.back().casters;
-      upload_.push_back(instances_[d.index]);
-    }
-  };
-  place(opaque_);
-  seeThroughBatch_ = batches_.size();
-  place(seeThrough_);
-  if (upload_.empty()) return;
-  Grow(instanceBuffer_, upload_.size() * sizeof(Instance), instanceCapacity_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
+  const auto& instances = shapes_.instances();
+  if (instances.empty()) return;
+  const size_t bytes = instances.size() * sizeof(DrawList::Instance);
+  Grow(instanceBuffer_, bytes, instanceCapacity_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
 void SceneRenderer::BindInstances(uint32_t first) const {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t base = static_cast<size_t>(first) * sizeof(Instance);
+  const size_t base = static_cast<size_t>(first) * sizeof(DrawList::Instance);
   const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-  constexpr GLsizei stride = sizeof(Instance);
+  constexpr GLsizei stride = sizeof(DrawList::Instance);
   for (GLuint i = 0; i < 4; ++i) {
-    glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + i * sizeof(glm::vec4)));
+    glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawList::Instance, model) + i * sizeof(glm::vec4)));
   }
   for (GLuint i = 0; i < 3; ++i) {
     glVertexAttribPointer(kNormalMatrix + i, 3, GL_FLOAT, GL_FALSE, stride,
-                          at(offsetof(Instance, normal) + i * sizeof(glm::vec3)));
+                          at(offsetof(DrawList::Instance, normal) + i * sizeof(glm::vec3)));
   }
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-  glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawList::Instance, color)));
+  glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawList::Instance, emission)));
 }
 
 void SceneRenderer::DrawBatches(size_t begin, size_t end, bool shadowPass) {
   for (size_t i = begin; i < end; ++i) {
-    const Batch& b = batches_[i];
+    const DrawList::Batch& b = shapes_.batches()[i];
     const GLsizei count = static_cast<GLsizei>(shadowPass ? b.casters : b.count);
     if (count == 0) continue;
     const Mesh& mesh = meshes_[b.shape];
@@ -555,8 +471,6 @@ void SceneRenderer::DrawEffects(const glm::mat4& viewProjection, const glm::mat4
 
 void SceneRenderer::Render(const Scene* scene, int width, int height) {
   stats_ = Stats{};
-  GLint target = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(kSky.x, kSky.y, kSky.z, kSky.w);
@@ -565,9 +479,9 @@ void SceneRenderer::Render(const Scene* scene, int width, int height) {
   if (camera == nullptr) return;
 
   const glm::vec3 eye = camera->transform().position();
-  Collect(eye);
+  shapes_.Build(eye);
   Upload();
-  stats_.shapes = static_cast<int>(upload_.size());
+  stats_.shapes = static_cast<int>(shapes_.instances().size());
 
   const Light* sun = Light::sun();
   const bool lit = sun != nullptr && sun->isActiveAndEnabled();
@@ -576,7 +490,7 @@ void SceneRenderer::Render(const Scene* scene, int width, int height) {
     const glm::vec3 f = sun->transform().forward();
     if (glm::dot(f, f) > 1e-12f) lightDirection = glm::normalize(f);
   }
-  bool shadows = lit && sun->shadows;
+  const bool shadows = lit && sun->shadows && shapes_.casters() > 0;
   glm::mat4 lightViewProjection(1.0f);
   float texelWorld = 0.0f;
   if (shadows) {
@@ -591,9 +505,9 @@ void SceneRenderer::Render(const Scene* scene, int width, int height) {
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    DrawBatches(0, seeThroughBatch_, true);
+    DrawBatches(0, shapes_.firstSeeThroughBatch(), true);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }
 
@@ -617,12 +531,12 @@ void SceneRenderer::Render(const Scene* scene, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glUniform1i(litU_.shadowMap, 0);
-  DrawBatches(0, seeThroughBatch_, false);
+  DrawBatches(0, shapes_.firstSeeThroughBatch(), false);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(seeThroughBatch_, batches_.size(), false);
+  DrawBatches(shapes_.firstSeeThroughBatch(), shapes_.batches().size(), false);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   if (scene != nullptr) {

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/GlProgram.h"
 
 namespace clinic {
@@ -26,9 +27,8 @@ namespace clinic::sdl {
 // (a directional light plus ambient, with one orthographic shadow map around what the
 // camera looks at), then lines, trails and particles over them.
 //
-// Shapes are drawn instanced, one draw call per primitive shape (and per mirrored or not),
-// opaque ones first in shape order, then the see-through ones (colour alpha below 1) far to
-// near, blended. Shapes with alpha 0 are skipped; see-through shapes cast no shadow.
+// Shapes are drawn instanced, one draw call per batch of the frame's DrawList: opaque ones
+// by shape, then the see-through ones (colour alpha below 1) far to near, blended.
 // Without a sun the colours are drawn unlit; without a camera only the sky is.
 class SceneRenderer {
  public:
@@ -54,40 +54,17 @@ class SceneRenderer {
 
   // Needs the GL context current; false with a reason when a shader or buffer fails.
   bool Init(const Options& options, std::string& error);
-  // Clears the bound framebuffer to the sky and draws the view into the viewport
-  // (0, 0, width, height). `scene` supplies lines, trails and particles (may be null).
+  // Clears the window's framebuffer to the sky and draws the view into (0, 0, width,
+  // height). `scene` supplies lines, trails and particles (may be null).
   void Render(const Scene* scene, int width, int height);
   const Stats& stats() const { return stats_; }
 
  private:
   static constexpr int kShapeCount = 6;
 
-  // One shape's placement and look, as the vertex shader reads it per instance.
-  struct Instance {
-    glm::mat4 model;
-    glm::vec3 normal[3];  // columns of the matrix that turns normals (cofactors, sign-fixed)
-    glm::vec4 color;
-    glm::vec4 emission;   // rgb; w: 1 receives shadows
-  };
-  static_assert(sizeof(Instance) == 33 * sizeof(float));
-
   struct Mesh {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
-  };
-  // A shape to draw: where its instance is, and how it sorts.
-  struct Draw {
-    uint64_t key;
-    uint32_t index;  // into instances_
-    uint8_t shape;
-    bool mirrored;
-    bool casts;
-  };
-  struct Batch {
-    uint8_t shape;
-    bool mirrored;
-    uint32_t first, count;  // in the uploaded instances
-    uint32_t casters;       // the first `casters` of them cast shadows
   };
   struct LineVertex {
     glm::vec3 position;
@@ -99,10 +76,6 @@ class SceneRenderer {
     float size;  // metres across
   };
 
-  void Collect(const glm::vec3& cameraPosition);
-  void AddInstance(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset,
-                   uint8_t shape, const glm::vec4& color, const glm::vec4& emission, bool casts, bool receives,
-                   const glm::vec3& cameraPosition);
   void Upload();
   void BindInstances(uint32_t first) const;
   void DrawBatches(size_t begin, size_t end, bool shadowPass);
@@ -121,11 +94,7 @@ class SceneRenderer {
   size_t lineCapacity_ = 0, pointCapacity_ = 0;
 
   // Reused every frame.
-  std::vector<Instance> instances_;
-  std::vector<Draw> opaque_, seeThrough_;
-  std::vector<Instance> upload_;
-  std::vector<Batch> batches_;
-  size_t seeThroughBatch_ = 0;  // batches_ from here on are see-through
+  DrawList shapes_;
   std::vector<LineVertex> lineVertices_;
   std::vector<Point> particles_;
 

@@ -13,7 +13,9 @@ constexpr uint64_t kSweepEvery = 60;
 }  // namespace
 
 TextCache::~TextCache() {
-  for (auto& [key, picture] : pictures_) glDeleteTextures(1, &picture.texture);
+  for (auto& [key, picture] : pictures_) {
+    if (picture.texture != 0) glDeleteTextures(1, &picture.texture);
+  }
   DropFonts();
   if (ttfStarted_) TTF_Quit();
 }
@@ -55,12 +57,17 @@ const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, A
   const std::tuple<std::string_view, int, Align> key(text, pixelSize, align);
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     it->second.lastUsed = frame_;
-    return &it->second;
+    return it->second.texture != 0 ? &it->second : nullptr;
   }
+  const std::string utf8(text);
+  Picture picture;
+  picture.lastUsed = frame_;
+  // A text SDL_ttf cannot set (not UTF-8, too large) is remembered as such, so it is not
+  // tried again every frame.
+  const auto remember = [&] { return &pictures_.emplace(Key(utf8, pixelSize, align), picture).first->second; };
 
   TTF_Font* font = Font(pixelSize);
   if (font == nullptr) return nullptr;
-  const std::string utf8(text);
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* set = nullptr;
   if (utf8.find('\n') != std::string::npos) {
@@ -71,15 +78,15 @@ const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, A
   } else {
     set = TTF_RenderUTF8_Blended(font, utf8.c_str(), white);
   }
-  if (set == nullptr) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(set, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* rgba = set != nullptr ? SDL_ConvertSurfaceFormat(set, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   SDL_FreeSurface(set);
-  if (rgba == nullptr) return nullptr;
+  if (rgba == nullptr) {
+    remember();
+    return nullptr;
+  }
 
-  Picture picture;
   picture.width = rgba->w;
   picture.height = rgba->h;
-  picture.lastUsed = frame_;
   glGenTextures(1, &picture.texture);
   glBindTexture(GL_TEXTURE_2D, picture.texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -95,9 +102,7 @@ const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, A
   glBindTexture(GL_TEXTURE_2D, 0);
   SDL_FreeSurface(rgba);
   ++renders_;
-  auto [it, inserted] = pictures_.emplace(Key(utf8, pixelSize, align), picture);
-  (void)inserted;
-  return &it->second;
+  return remember();
 }
 
 void TextCache::EndFrame() {
@@ -105,7 +110,7 @@ void TextCache::EndFrame() {
   if (frame_ % kSweepEvery != 0) return;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      glDeleteTextures(1, &it->second.texture);
+      if (it->second.texture != 0) glDeleteTextures(1, &it->second.texture);
       it = pictures_.erase(it);
     } else {
       ++it;

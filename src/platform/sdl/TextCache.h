@@ -40,13 +40,13 @@ class TextCache {
   bool open() const { return !fontFile_.empty(); }
 
   // The picture of `text` at `pixelSize` (clamped to 1..kMaxPixelSize); nullptr for an
-  // empty text, or when SDL_ttf cannot set it.
+  // empty text, or when SDL_ttf cannot set it (remembered: it is not tried every frame).
   const Picture* Get(std::string_view text, int pixelSize, Align align);
   // Ends a frame: counts frames and drops pictures unused for long.
   void EndFrame();
 
   size_t size() const { return pictures_.size(); }
-  uint64_t renders() const { return renders_; }  // pictures made since Open
+  uint64_t renders() const { return renders_; }  // pictures set since Open
 
  private:
   using Key = std::tuple<std::string, int, Align>;

@@ -233,3 +233,20 @@ bool Window::PumpEvents(Engine& engine) {
 }
 
 }  // namespace clinic::sdl
+
+// Sanitizer builds keep shared libraries mapped until the process ends. Mesa's software GL
+// driver is unloaded when SDL closes its EGL display, and leaves a few hundred bytes behind
+// that only the driver's own globals pointed to; LeakSanitizer cannot name a library that
+// is gone, so no suppression could match them. Kept mapped, that memory reads as still
+// referenced, and every other allocation is checked as before.
+#if defined(__SANITIZE_ADDRESS__)
+#define CLINIC_KEEP_LIBRARIES_MAPPED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CLINIC_KEEP_LIBRARIES_MAPPED 1
+#endif
+#endif
+#ifdef CLINIC_KEEP_LIBRARIES_MAPPED
+#include <dlfcn.h>
+extern "C" int dlclose(void* /*handle*/) noexcept { return 0; }
+#endif

@@ -57,6 +57,7 @@ int Loop(Engine& engine, const WindowOptions& options) {
   auto nextFrame = last;
   double delta = kFixedFrame;
   int64_t done = 0;
+  bool captured = false;
   std::vector<uint8_t> pixels;
   while (!frames || done < *frames) {
     if (options.stopRequested && options.stopRequested()) break;
@@ -79,6 +80,7 @@ int Loop(Engine& engine, const WindowOptions& options) {
         std::fprintf(stderr, "clinic: cannot write the screenshot %s\n", options.screenshot.string().c_str());
         return 1;
       }
+      captured = true;
       break;
     }
     window->Swap();
@@ -96,6 +98,11 @@ int Loop(Engine& engine, const WindowOptions& options) {
     const auto now = Clock::now();
     delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
     last = now;
+  }
+  if (capture && !captured) {
+    std::fprintf(stderr, "clinic: stopped after %lld of %lld frames: no screenshot written\n",
+                 static_cast<long long>(done), static_cast<long long>(*frames));
+    return 1;
   }
   return 0;
 }

@@ -17,7 +17,8 @@ struct WindowOptions {
   int width = 540;  // window size in screen units (portrait by default); any shape works
   int height = 960;
   bool fullscreen = false;  // F11 toggles it while playing
-  bool vsync = true;        // else (or when the driver refuses) frames are paced by a timer
+  bool vsync = true;  // else (or when the driver refuses) a timer paces the frames at
+                      // Time::targetFrameRate() (60 when unset)
   // Stop after this many frames. With a frame limit every frame advances the game by
   // exactly 1/60 s, so frame N shows the same picture on every run; without one each frame
   // advances it by the real time since the last.
@@ -36,7 +37,8 @@ struct WindowOptions {
 // or stopRequested says so; then the quit path runs (engine.Quit()) and SDL is shut down.
 //
 // Returns 0; or 1, after a line on stderr, when no window with an OpenGL 3.3 core context
-// could be opened or the screenshot could not be written.
+// could be opened, or a screenshot was asked for and not written (the file could not be
+// written, or the run stopped before the frame).
 int RunWindowed(Engine& engine, const WindowOptions& options);
 
 // Reads a window size written "WIDTHxHEIGHT" (e.g. "1280x720"; 'X' works too), each side

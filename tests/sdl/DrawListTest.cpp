@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Maths.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+#include "platform/Statics.h"
+#include "platform/sdl/DrawList.h"
+
+namespace clinic::test {
+namespace {
+
+using sdl::DrawList;
+
+class DrawListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Statics::ResetAll();
+    engine_ = std::make_unique<Engine>();
+  }
+  void TearDown() override {
+    engine_.reset();
+    Statics::ResetAll();
+  }
+
+  // A shape whose red channel tags it, so the test can find its instance.
+  MeshRenderer& Add(PrimitiveShape shape, float tag, glm::vec3 at = glm::vec3(0.0f), GameObject* parent = nullptr) {
+    GameObject& o = engine_->scene().CreateObject("Shape", parent ? &parent->transform() : nullptr);
+    o.transform().SetLocalPosition(at);
+    MeshRenderer& r = o.AddComponent<MeshRenderer>();
+    r.shape = shape;
+    r.SetColor({tag, 0, 0, 1});
+    return r;
+  }
+
+  std::vector<float> Tags(const DrawList& list, const DrawList::Batch& b) const {
+    std::vector<float> out;
+    for (uint32_t i = b.first; i < b.first + b.count; ++i) out.push_back(list.instances()[i].color.x);
+    return out;
+  }
+
+  static glm::vec3 Direction(const glm::vec3& v) { return glm::normalize(v); }
+
+  std::unique_ptr<Engine> engine_;
+  DrawList list_;
+};
+
+TEST_F(DrawListTest, BatchesByShapeWithShadowCastersFirst) {
+  Add(PrimitiveShape::Sphere, 0.1f);
+  Add(PrimitiveShape::Box, 0.2f).castShadows = false;
+  Add(PrimitiveShape::Box, 0.3f);
+  Add(PrimitiveShape::Sphere, 0.4f);
+  Add(PrimitiveShape::Box, 0.5f);
+  Add(PrimitiveShape::Capsule, 0.6f).size = {1, 3, 1};  // a cylinder and two spheres
+  Add(PrimitiveShape::Cone, 0.7f).SetEnabled(false);
+  Add(PrimitiveShape::Cone, 0.8f).SetColor({0.8f, 0, 0, 0});  // invisible
+
+  list_.Build(glm::vec3(0.0f));
+  const auto& batches = list_.batches();
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(list_.firstSeeThroughBatch(), 3u);
+  EXPECT_EQ(batches[0].shape, static_cast<uint8_t>(PrimitiveShape::Box));
+  EXPECT_EQ(Tags(list_, batches[0]), (std::vector<float>{0.3f, 0.5f, 0.2f}));
+  EXPECT_EQ(batches[0].casters, 2u);
+  EXPECT_EQ(batches[1].shape, static_cast<uint8_t>(PrimitiveShape::Cylinder));
+  EXPECT_EQ(Tags(list_, batches[1]), (std::vector<float>{0.6f}));
+  EXPECT_EQ(batches[2].shape, static_cast<uint8_t>(PrimitiveShape::Sphere));
+  EXPECT_EQ(Tags(list_, batches[2]), (std::vector<float>{0.1f, 0.4f, 0.6f, 0.6f}));
+  EXPECT_EQ(list_.casters(), 2u + 1u + 4u);
+  EXPECT_EQ(list_.instances().size(), 8u);
+}
+
+TEST_F(DrawListTest, SeeThroughShapesComeLastFarthestFirst) {
+  Add(PrimitiveShape::Box, 0.1f, {0, 0, 1}).SetColor({0.1f, 0, 0, 0.5f});
+  Add(PrimitiveShape::Box, 0.2f, {0, 0, 9}).SetColor({0.2f, 0, 0, 0.5f});
+  Add(PrimitiveShape::Sphere, 0.3f, {0, 0, 5}).SetColor({0.3f, 0, 0, 0.5f});
+  Add(PrimitiveShape::Box, 0.4f, {0, 0, 7}).SetColor({0.4f, 0, 0, 0.5f});
+  Add(PrimitiveShape::Box, 0.5f);
+
+  list_.Build(glm::vec3(0.0f));
+  const auto& batches = list_.batches();
+  ASSERT_EQ(list_.firstSeeThroughBatch(), 1u);
+  ASSERT_EQ(batches.size(), 4u);
+  // 9 and 7 are neighbours of one shape and share a draw; the sphere at 5 splits the boxes.
+  EXPECT_EQ(Tags(list_, batches[1]), (std::vector<float>{0.2f, 0.4f}));
+  EXPECT_EQ(Tags(list_, batches[2]), (std::vector<float>{0.3f}));
+  EXPECT_EQ(Tags(list_, batches[3]), (std::vector<float>{0.1f}));
+  for (size_t i = 1; i < batches.size(); ++i) EXPECT_EQ(batches[i].casters, 0u);
+
+  list_.Build(glm::vec3(0, 0, 10));  // seen from the other end
+  EXPECT_EQ(Tags(list_, list_.batches()[1]), (std::vector<float>{0.1f}));
+}
+
+TEST_F(DrawListTest, PlacesShapesAndTurnsNormalsOutward) {
+  GameObject& node = engine_->scene().CreateObject("Node");
+  node.transform().SetPosition({10, 0, 0});
+  node.transform().SetRotation(Maths::Euler({0, 90, 0}));  // local forward is world +x
+  MeshRenderer& box = Add(PrimitiveShape::Box, 0.1f, {}, &node);
+  box.size = {2, 4, 6};
+  box.offset = {0, 0, 1};
+  Add(PrimitiveShape::Plane, 0.2f).size = {5, 0, 5};
+  GameObject& mirror = engine_->scene().CreateObject("Mirror");
+  mirror.transform().SetLocalScale({-1, 1, 1});
+  Add(PrimitiveShape::Cone, 0.3f, {}, &mirror);
+
+  list_.Build(glm::vec3(0.0f));
+  const auto& batches = list_.batches();
+  ASSERT_EQ(batches.size(), 3u);
+  const DrawList::Instance& b = list_.instances()[batches[0].first];
+  EXPECT_NEAR(glm::distance(glm::vec3(b.model[3]), glm::vec3(11, 0, 0)), 0.0f, 1e-5f) << "offset in the node's space";
+  EXPECT_NEAR(glm::distance(glm::vec3(b.model[2]), glm::vec3(6, 0, 0)), 0.0f, 1e-5f) << "depth along local forward";
+  EXPECT_NEAR(glm::distance(Direction(b.normal[2]), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+  EXPECT_FALSE(batches[0].mirrored);
+
+  const DrawList::Instance& plane = list_.instances()[batches[1].first];
+  EXPECT_EQ(batches[1].shape, static_cast<uint8_t>(PrimitiveShape::Plane));
+  EXPECT_NEAR(glm::distance(Direction(plane.normal[1]), glm::vec3(0, 1, 0)), 0.0f, 1e-5f) << "flat, still faces up";
+
+  const DrawList::Instance& cone = list_.instances()[batches[2].first];
+  EXPECT_TRUE(batches[2].mirrored) << "mirrored placements wind the other way";
+  EXPECT_NEAR(glm::distance(Direction(cone.normal[0]), glm::vec3(-1, 0, 0)), 0.0f, 1e-5f)
+      << "the local +x side is on the world's -x side";
+  EXPECT_NEAR(glm::distance(Direction(cone.normal[1]), glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace clinic::test

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Light.h"
+#include "platform/LineRenderer.h"
+#include "platform/Maths.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Statics.h"
+#include "platform/Text.h"
+#include "platform/TrailRenderer.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/Window.h"
+#include "platform/sdl/WindowApp.h"
+#include "sdl/PngDecoder.h"
+
+namespace clinic::test {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  int Sum() const { return r + g + b; }
+};
+
+// Draws small scenes into a real GL context with no display (SDL's offscreen driver, Mesa's
+// software renderer on CI). Where the machine has no such context the tests say so and skip.
+class OffscreenTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+  void SetUp() override {
+    Statics::ResetAll();
+    engine_ = std::make_unique<Engine>();
+  }
+
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+    engine_.reset();
+    Statics::ResetAll();
+  }
+
+  Scene& scene() { return engine_->scene(); }
+  Engine& engine() { return *engine_; }
+
+  // Opens a width × height offscreen window with its renderer; false (the test skips) when
+  // there is no OpenGL 3.3 context to be had.
+  bool OpenWindow(int width, int height, std::string& why) {
+    sdl::Window::Options options;
+    options.width = width;
+    options.height = height;
+    options.gamepads = false;
+    window_ = sdl::Window::Open(options, why);
+    if (!window_) return false;
+    renderer_ = sdl::Renderer::Create(sdl::Renderer::Options{}, why);
+    return renderer_ != nullptr;
+  }
+
+  // One engine frame at the window's size, drawn and read back.
+  void DrawFrame() {
+    const glm::ivec2 size = window_->drawableSize();
+    engine_->Subsystem<Input>().Resize(size.x, size.y);
+    engine_->Frame(1.0 / 60.0);
+    renderer_->Render(*engine_, size.x, size.y);
+    sdl::Renderer::ReadPixels(size.x, size.y, pixels_);
+    EXPECT_EQ(sdl::Renderer::TakeGlErrors(), 0);
+    width_ = size.x;
+    height_ = size.y;
+  }
+
+  // The pixel at screen position (x, y), origin bottom left as the game counts.
+  Rgb Pixel(int x, int y) const {
+    const size_t at = (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Rgb{pixels_[at], pixels_[at + 1], pixels_[at + 2]};
+  }
+
+  GameObject& Shape(const char* name, PrimitiveShape shape, glm::vec3 position, glm::vec3 size, glm::vec4 color) {
+    GameObject& o = scene().CreateObject(name);
+    o.transform().SetPosition(position);
+    MeshRenderer& r = o.AddComponent<MeshRenderer>();
+    r.shape = shape;
+    r.size = size;
+    r.SetColor(color);
+    return o;
+  }
+
+  void AddCamera(glm::vec3 position, glm::vec3 target) {
+    GameObject& camera = scene().CreateObject("Camera");
+    camera.transform().SetPosition(position);
+    camera.transform().LookAt(target);
+    camera.AddComponent<Camera>();
+  }
+
+  // A canvas at `order`, scaled 1:1 on a screen whose shorter side is 240 pixels.
+  GameObject& AddCanvas(const char* name, int order) {
+    GameObject& o = scene().CreateObject(name);
+    Canvas& canvas = o.AddComponent<Canvas>();
+    canvas.referenceResolution = {240.0f, 240.0f};
+    canvas.sortingOrder = order;
+    return o;
+  }
+
+  // A widget of `size` units whose bottom-left corner is at `corner` (units from the
+  // canvas's bottom left).
+  GameObject& AddWidget(const char* name, GameObject& parent, glm::vec2 corner, glm::vec2 size) {
+    GameObject& o = scene().CreateObject(name, &parent.transform());
+    o.AddComponent<RectTransform>().Set({0, 0}, {0, 0}, {0, 0}, corner, size);
+    return o;
+  }
+
+  Image& AddImage(const char* name, GameObject& parent, glm::vec2 corner, glm::vec2 size, glm::vec4 color) {
+    Image& image = AddWidget(name, parent, corner, size).AddComponent<Image>();
+    image.color = color;
+    return image;
+  }
+
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<sdl::Window> window_;
+  std::unique_ptr<sdl::Renderer> renderer_;
+  std::vector<uint8_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+// The whole path the game takes: RunWindowed steps the engine, draws the frame, writes the
+// PNG. The picture must agree with the camera's own projection (left is left: the world is
+// left-handed), show the sunlit tops of the cubes (faces wound the right way round), and a
+// shadow on the floor where the sun is blocked.
+TEST_F(OffscreenTest, RunWindowedSavesTheSceneAsTheCameraSeesIt) {
+  std::string why;
+  if (!OpenWindow(32, 32, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  renderer_.reset();
+  window_.reset();
+
+  scene().BeginBuild();
+  Shape("Floor", PrimitiveShape::Box, {0, -0.5f, 0}, {20, 1, 20}, {0.8f, 0.8f, 0.8f, 1});
+  Shape("Red", PrimitiveShape::Box, {-1.5f, 0.5f, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+  Shape("Blue", PrimitiveShape::Box, {1.5f, 0.5f, 0}, {1, 1, 1}, {0.1f, 0.1f, 0.9f, 1});
+  AddCamera({0, 6, -8}, {0, 0, 0});
+  GameObject& sun = scene().CreateObject("Sun");
+  sun.transform().SetRotation(Maths::Euler({40, 90, 0}));  // from the west (-x), 40° up
+  sun.AddComponent<Light>();
+  scene().EndBuild();
+
+  const auto file = std::filesystem::path(testing::TempDir()) / "offscreen-scene.png";
+  std::filesystem::remove(file);
+  sdl::WindowOptions options;
+  options.width = 320;  // landscape: the view fills the window whatever its shape
+  options.height = 240;
+  options.frames = 3;
+  options.screenshot = file;
+  ASSERT_EQ(sdl::RunWindowed(engine(), options), 0);
+  EXPECT_TRUE(engine().quitting());
+
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const DecodedPng png = DecodePng(bytes);
+  ASSERT_TRUE(png.ok()) << png.error;
+  ASSERT_EQ(png.width, 320);
+  ASSERT_EQ(png.height, 240);
+  ASSERT_EQ(Input::screenWidth(), 320) << "the game saw the window's size";
+
+  const Camera& camera = *Camera::main();
+  const auto at = [&](glm::vec3 world) {
+    const glm::vec3 s = camera.WorldToScreenPoint(world);
+    const uint8_t* p = png.At(static_cast<int>(s.x), png.height - 1 - static_cast<int>(s.y));
+    return Rgb{p[0], p[1], p[2]};
+  };
+  const Rgb redTop = at({-1.5f, 1.0f, 0.0f});
+  const Rgb blueTop = at({1.5f, 1.0f, 0.0f});
+  EXPECT_GT(redTop.r, 2 * redTop.g);
+  EXPECT_GT(redTop.r, 2 * redTop.b);
+  EXPECT_GT(blueTop.b, 2 * blueTop.r);
+  EXPECT_GT(blueTop.b, 2 * blueTop.g);
+  // Sunlit from 40° up: 0.35 ambient + 0.65 × sin 40° ≈ 0.77 of the colour; a face seen
+  // from behind would be the cube's inside, at ambient only.
+  EXPECT_GT(redTop.r, 140);
+  EXPECT_GT(blueTop.b, 140);
+
+  const Rgb shaded = at({-0.4f, 0.0f, 0.0f});  // east of the red cube
+  const Rgb open = at({-0.4f, 0.0f, -2.0f});   // in front of it, in the sun
+  EXPECT_LT(shaded.Sum() * 4, open.Sum() * 3) << "shadow " << shaded.Sum() << " vs sunlit " << open.Sum();
+
+  const uint8_t* sky = png.At(png.width / 2, 0);
+  EXPECT_GT(sky[2], sky[0]) << "sky above the floor";
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < png.rgba.size(); i += 4) {
+    colours.insert(uint32_t{png.rgba[i]} << 16 | uint32_t{png.rgba[i + 1]} << 8 | png.rgba[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 20u) << "a scene, not a blank";
+}
+
+// Repeated shapes are drawn one call per shape; hidden ones are not drawn at all.
+TEST_F(OffscreenTest, ShapesAreBatchedByKindAndHiddenOnesSkipped) {
+  std::string why;
+  if (!OpenWindow(64, 64, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  scene().BeginBuild();
+  for (int i = 0; i < 30; ++i) Shape("Box", PrimitiveShape::Box, {i % 6, 0, i / 6}, {0.5f, 0.5f, 0.5f}, {1, 1, 1, 1});
+  for (int i = 0; i < 5; ++i) Shape("Ball", PrimitiveShape::Sphere, {i, 1, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0, 1});
+  Shape("Capsule", PrimitiveShape::Capsule, {0, 1, 2}, {0.5f, 2, 0.5f}, {0, 1, 0, 1});  // 3 parts
+  Shape("Patch", PrimitiveShape::Plane, {0, 0, 0}, {10, 0, 10}, {0, 0, 1, 1})
+      .GetComponent<MeshRenderer>()->castShadows = false;
+  Shape("Glass", PrimitiveShape::Box, {0, 2, 0}, {1, 1, 1}, {1, 1, 1, 0.5f});  // see-through: no shadow
+  Shape("Gone", PrimitiveShape::Box, {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 0});
+  Shape("Off", PrimitiveShape::Box, {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1}).GetComponent<MeshRenderer>()->SetEnabled(false);
+  Shape("Inactive", PrimitiveShape::Cone, {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1}).SetActive(false);
+  AddCamera({3, 8, -6}, {3, 0, 2});
+  scene().CreateObject("Sun").AddComponent<Light>().transform().SetRotation(Maths::Euler({60, 20, 0}));
+  scene().EndBuild();
+
+  DrawFrame();
+  const sdl::Renderer::Stats stats = renderer_->stats();
+  EXPECT_EQ(stats.shapes, 30 + 5 + 3 + 1 + 1);
+  EXPECT_EQ(stats.shadowCasters, 30 + 5 + 3);
+  // Shadow map: boxes, cylinders, spheres. View: boxes, cylinders, spheres, planes, then the
+  // see-through box.
+  EXPECT_EQ(stats.drawCalls, 3 + 5);
+
+  scene().Find("Glass")->SetActive(false);
+  DrawFrame();
+  EXPECT_EQ(renderer_->stats().shapes, 30 + 5 + 3 + 1);
+  EXPECT_EQ(renderer_->stats().drawCalls, 3 + 4);
+}
+
+// Lines, trails and particles are drawn over the shapes, each kind in one call.
+TEST_F(OffscreenTest, LinesTrailsAndParticlesAreDrawn) {
+  std::string why;
+  if (!OpenWindow(160, 120, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  scene().BeginBuild();
+  Shape("Floor", PrimitiveShape::Box, {0, -0.5f, 0}, {20, 1, 20}, {0.2f, 0.2f, 0.2f, 1});
+  LineRenderer& line = scene().CreateObject("Line").AddComponent<LineRenderer>();
+  line.color = {1, 0, 1, 1};
+  line.SetPositions({{-2, 0.05f, 0}, {0, 0.05f, 0}, {2, 0.05f, 0}});
+  GameObject& runner = scene().CreateObject("Runner");
+  TrailRenderer& trail = runner.AddComponent<TrailRenderer>();
+  trail.time = 10.0f;
+  ParticleSystem& puff = scene().CreateObject("Puff").AddComponent<ParticleSystem>();
+  puff.loop = true;
+  puff.emissionRate = 20.0f;
+  AddCamera({0, 5, -5}, {0, 0, 0});
+  scene().EndBuild();
+  puff.Play();
+
+  for (int i = 0; i < 4; ++i) {
+    runner.transform().SetPosition({static_cast<float>(i), 0.1f, 2.0f});
+    DrawFrame();
+  }
+  const sdl::Renderer::Stats stats = renderer_->stats();
+  EXPECT_EQ(stats.lineSegments, 2 + 3);
+  EXPECT_EQ(stats.particles, 20);
+  EXPECT_EQ(stats.drawCalls, 1 + 2) << "the floor, then all lines at once, then all particles";
+
+  const glm::vec3 mid = Camera::main()->WorldToScreenPoint({-1, 0.05f, 0});
+  bool magenta = false;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const Rgb p = Pixel(static_cast<int>(mid.x) + dx, static_cast<int>(mid.y) + dy);
+      magenta = magenta || (p.r > 200 && p.b > 200 && p.g < 80);
+    }
+  }
+  EXPECT_TRUE(magenta) << "the line where the camera puts it";
+}
+
+// Canvases stack by sortingOrder, then by when they were enabled; filled images show their
+// fill; canvas groups fade whole branches; labels are set once per text.
+TEST_F(OffscreenTest, InterfaceDrawsCanvasesInOrderOverTheView) {
+  std::string why;
+  if (!OpenWindow(320, 240, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1}, green{0, 1, 0, 1};
+  scene().BeginBuild();
+  GameObject& top = AddCanvas("Top", 5);  // enabled first, yet on top by its order
+  AddImage("Red", top, {20, 20}, {40, 40}, red);
+  GameObject& back = AddCanvas("Back", 0);
+  AddImage("Blue", back, {0, 0}, {160, 240}, blue);
+  GameObject& later = AddCanvas("Later", 0);  // same order, enabled later: over Back
+  AddImage("Yellow", later, {100, 20}, {40, 40}, yellow);
+  Image& bar = AddImage("Bar", later, {200, 200}, {100, 20}, green);
+  bar.type = Image::Type::Filled;
+  bar.fillMethod = Image::FillMethod::Horizontal;
+  bar.SetFillAmount(0.25f);
+  GameObject& faded = AddWidget("Faded", later, {0, 0}, {320, 240});
+  faded.AddComponent<CanvasGroup>().alpha = 0.0f;
+  AddImage("Hidden", faded, {100, 100}, {50, 50}, {1, 0, 1, 1});
+  Text& label = AddWidget("Label", later, {170, 60}, {140, 60}).AddComponent<Text>();
+  label.text = "Hello";
+  label.fontSize = 30;
+  label.color = {1, 1, 1, 1};
+  scene().EndBuild();
+
+  DrawFrame();
+  const Rgb sky = Pixel(300, 10);
+  EXPECT_GT(sky.b, sky.r) << "no camera: the sky behind the interface";
+  const Rgb r = Pixel(40, 40), b = Pixel(80, 150), y = Pixel(120, 40);
+  EXPECT_TRUE(r.r > 200 && r.g < 50 && r.b < 50) << "the high-order canvas on top";
+  EXPECT_TRUE(b.b > 200 && b.r < 50) << "the back canvas";
+  EXPECT_TRUE(y.r > 200 && y.g > 200 && y.b < 50) << "the later canvas over the earlier one";
+  const Rgb filled = Pixel(210, 210), empty = Pixel(260, 210);
+  EXPECT_TRUE(filled.g > 200 && filled.r < 50) << "the filled quarter";
+  EXPECT_FALSE(empty.g > 200 && empty.r < 50) << "the rest of the bar";
+  EXPECT_GT(Pixel(125, 125).b, 200) << "an invisible group draws nothing over the blue";
+
+  int bright = 0;
+  for (int py = 60; py < 120; ++py) {
+    for (int px = 170; px < 310; ++px) bright += Pixel(px, py).Sum() > 600 ? 1 : 0;
+  }
+  EXPECT_GT(bright, 20) << "the label's glyphs";
+  EXPECT_LT(bright, 140 * 60 / 2) << "glyphs, not a filled box";
+
+  sdl::Renderer::Stats stats = renderer_->stats();
+  EXPECT_EQ(stats.canvases, 3);
+  EXPECT_EQ(stats.images, 4);  // not the one in the invisible group
+  EXPECT_EQ(stats.texts, 1);
+  const uint64_t rendered = stats.textRenders;
+  label.color = {1, 0.5f, 0, 1};
+  DrawFrame();
+  EXPECT_EQ(renderer_->stats().textRenders, rendered) << "a colour change reuses the picture";
+  label.text = "Hello!";
+  DrawFrame();
+  EXPECT_EQ(renderer_->stats().textRenders, rendered + 1) << "a new text is set once";
+  DrawFrame();
+  EXPECT_EQ(renderer_->stats().textRenders, rendered + 1);
+
+  top.GetComponent<Canvas>()->SetEnabled(false);
+  DrawFrame();
+  EXPECT_EQ(renderer_->stats().canvases, 2);
+  const Rgb under = Pixel(40, 40);
+  EXPECT_TRUE(under.b > 200 && under.r < 50) << "a disabled canvas is not drawn";
+}
+
+}  // namespace
+}  // namespace clinic::test
