@@ -280,9 +280,10 @@ void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
 
   // The cinematic: its own camera looking at the entrance, two actors, two lines.
   GameObject& cinematic = b.Object("Intro");
-  GameObject& cinematicCam = b.Object("CinematicCamera", {-6, 7, -24}, Maths::Euler({35, 0, 0}), &cinematic);
+  // Over the street, looking at the entrance: the doctor at work inside, the patient coming.
+  GameObject& cinematicCam = b.Object("CinematicCamera", {-3, 11, -23}, Maths::Euler({42, 0, 0}), &cinematic);
   cinematicCam.SetTag("MainCamera");
-  cinematicCam.AddComponent<Camera>().fieldOfView = 45.0f;
+  cinematicCam.AddComponent<Camera>().fieldOfView = 55.0f;
   GameObject& actors = b.Object("Actors", {}, &cinematic);
   NavmeshMovement& patient = Actor(b, actors, "Patient", {-15, 0, -17}, kPalette.patient);
   NavmeshMovement& doctor = Actor(b, actors, "Doctor", {-5, 0, -9}, kPalette.doctor);
