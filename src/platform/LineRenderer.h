@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/Component.h"
+#include "platform/EnabledSet.h"
 #include "platform/IColorTarget.h"
 
 namespace clinic {
@@ -15,6 +16,11 @@ namespace clinic {
 // active object. Points are world positions with `useWorldSpace`, else local to the node.
 class LineRenderer : public ComponentOf<LineRenderer>, public IColorTarget {
  public:
+  // Every enabled LineRenderer on an active object (drawing).
+  static const std::vector<LineRenderer*>& All() { return EnabledSet<LineRenderer>::All(); }
+  void OnEnable() override { EnabledSet<LineRenderer>::Add(this); }
+  void OnDisable() override { EnabledSet<LineRenderer>::Remove(this); }
+
   // Authored.
   bool useWorldSpace = true;
   float width = 0.1f;

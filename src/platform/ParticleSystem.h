@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
+#include "platform/EnabledSet.h"
 
 namespace clinic {
 
@@ -8,6 +11,11 @@ namespace clinic {
 // particles from these values.
 class ParticleSystem : public ComponentOf<ParticleSystem> {
  public:
+  // Every enabled ParticleSystem on an active object (drawing).
+  static const std::vector<ParticleSystem*>& All() { return EnabledSet<ParticleSystem>::All(); }
+  void OnEnable() override { EnabledSet<ParticleSystem>::Add(this); }
+  void OnDisable() override { EnabledSet<ParticleSystem>::Remove(this); }
+
   // Authored.
   float duration = 1.0f;  // seconds of one cycle
   bool loop = false;

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/Component.h"
+#include "platform/EnabledSet.h"
 #include "platform/IColorTarget.h"
 
 namespace clinic {
@@ -21,6 +22,11 @@ namespace clinic {
 // up it allocates nothing. A copy (instantiation) starts with an empty trail.
 class TrailRenderer : public ComponentOf<TrailRenderer>, public IColorTarget {
  public:
+  // Every enabled TrailRenderer on an active object (drawing).
+  static const std::vector<TrailRenderer*>& All() { return EnabledSet<TrailRenderer>::All(); }
+  void OnEnable() override { EnabledSet<TrailRenderer>::Add(this); }
+  void OnDisable() override { EnabledSet<TrailRenderer>::Remove(this); }
+
   // Authored.
   bool emitting = true;
   float time = 0.5f;               // seconds a point stays on the trail

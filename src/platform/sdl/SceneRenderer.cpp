@@ -394,17 +394,17 @@ glm::mat4 SceneRenderer::ShadowMatrix(const Camera& camera, const glm::vec3& lig
   return ortho * view;
 }
 
-void SceneRenderer::CollectEffects(const Scene& scene) {
+void SceneRenderer::CollectEffects() {
   lineVertices_.clear();
   particles_.clear();
-  for (const LineRenderer* line : scene.FindObjectsOfType<LineRenderer>()) {
+  for (const LineRenderer* line : LineRenderer::All()) {
     if (!line->isActiveAndEnabled() || !(line->color.w > 0.0f)) continue;
     for (int i = 0; i + 1 < line->positionCount(); ++i) {
       lineVertices_.push_back({line->GetWorldPosition(i), line->color});
       lineVertices_.push_back({line->GetWorldPosition(i + 1), line->color});
     }
   }
-  for (const TrailRenderer* trail : scene.FindObjectsOfType<TrailRenderer>()) {
+  for (const TrailRenderer* trail : TrailRenderer::All()) {
     if (!trail->isActiveAndEnabled() || !(trail->color.w > 0.0f)) continue;
     const int n = trail->positionCount();
     // Fades out towards the oldest point.
@@ -418,7 +418,7 @@ void SceneRenderer::CollectEffects(const Scene& scene) {
   }
   // Particles: a puff of points drifting out and up from the node, fading over their life.
   // Particle k is born k / emissionRate into each cycle and lives one cycle.
-  for (const ParticleSystem* ps : scene.FindObjectsOfType<ParticleSystem>()) {
+  for (const ParticleSystem* ps : ParticleSystem::All()) {
     if (!ps->isActiveAndEnabled() || !ps->isPlaying() || !(ps->duration > 0.0f)) continue;
     const glm::vec3 origin = ps->transform().position();
     const float rate = std::max(ps->emissionRate, 0.0f);
@@ -540,7 +540,7 @@ void SceneRenderer::Render(const Scene* scene, int width, int height) {
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   if (scene != nullptr) {
-    CollectEffects(*scene);
+    CollectEffects();
     DrawEffects(viewProjection, projection, height);
   }
   glDepthMask(GL_TRUE);

@@ -79,7 +79,7 @@ class SceneRenderer {
   void Upload();
   void BindInstances(uint32_t first) const;
   void DrawBatches(size_t begin, size_t end, bool shadowPass);
-  void CollectEffects(const Scene& scene);
+  void CollectEffects();
   void DrawEffects(const glm::mat4& viewProjection, const glm::mat4& projection, int height);
   glm::mat4 ShadowMatrix(const Camera& camera, const glm::vec3& lightDirection, float& texelWorld) const;
 
