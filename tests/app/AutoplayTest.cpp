@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AppTestSupport.h"
+
 #include <glm/geometric.hpp>
 
 #include "app/Autoplay.h"
@@ -47,30 +49,14 @@ namespace clinic {
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::ReadFile;
+
+class TempFolder : public apptest::TempFolder {
+ public:
+  TempFolder() : apptest::TempFolder("clinic-autoplay") {}
+};
 
 constexpr uint64_t kTwoMinutes = 120 * 60;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() / ("clinic-autoplay-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // World 1 as a fresh process runs it: fresh statics and assets, a fresh in-memory store
 // holding `save`, Random seeded.
@@ -404,23 +390,7 @@ class JsonReader {
 };
 
 int Clinic(const fs::path& folder, std::vector<std::string> args) {
-  args.insert(args.begin(), CLINIC_BINARY);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, (folder / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  int code = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) code = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return code;
+  return apptest::RunClinic(folder, std::move(args)).exitCode;
 }
 
 TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayReportsTheSame) {

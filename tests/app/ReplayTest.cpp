@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AppTestSupport.h"
+
 #include <glm/geometric.hpp>
 
 #include "app/InputRecorder.h"
@@ -38,28 +40,11 @@ namespace clinic {
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::ReadFile;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A folder of its own for each test.
-class TempFolder {
+class TempFolder : public apptest::TempFolder {
  public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() / ("clinic-replay-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempFolder() : apptest::TempFolder("clinic-replay") {}
 };
 
 // One run of the game as a fresh process has it: statics and assets as at start-up, a fresh
@@ -360,30 +345,10 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedWithOneLine) {
 
 // ---- Through the binary. ----
 
-struct Outcome {
-  int exitCode = -1;
-  std::string err;
-};
+using Outcome = apptest::ClinicRun;
 
 Outcome Clinic(const fs::path& folder, std::vector<std::string> args) {
-  args.insert(args.begin(), CLINIC_BINARY);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, (folder / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  Outcome r;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  r.err = ReadFile(folder / "err");
-  return r;
+  return apptest::RunClinic(folder, std::move(args));
 }
 
 TEST(ReplayAppTest, ADamagedReplayExitsTwoWithOneLineAndWritesNothing) {
