@@ -89,6 +89,14 @@ PlayReport::Summary PlayReport::Collect() const {
   const ItemType* gem = registry.Find<ItemType>("Gem");
   if (currency && gem) s.gems = currency->GetAmount(gem);
   s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  Transform* player = player_.get();
+  if (!player) {
+    if (GameObject* found = engine().scene().FindWithTag("Player")) player = &found->transform();
+  }
+  if (player) {
+    const glm::vec3 p = player->position();
+    for (int i = 0; i < 3; ++i) s.playerPosition[i] = p[i];
+  }
   return s;
 }
 
@@ -123,7 +131,14 @@ std::string PlayReport::ToJson(const Summary& s) {
   list(out, s.placesVisited);
   out += ", \"places_total\": ";
   out += std::to_string(s.placesTotal);
-  out += '}';
+  out += ", \"player_position\": [";
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) out += ", ";
+    char exact[32];
+    std::snprintf(exact, sizeof exact, "%.9g", static_cast<double>(s.playerPosition[i]));  // reads back the same float
+    out += exact;
+  }
+  out += "]}";
   return out;
 }
 

@@ -36,6 +36,7 @@ class PlayReport : public EngineSubsystem {
     std::vector<std::string> areasBought;  // ids of the areas bought (none can be bought yet)
     int customersServed = 0;   // no customers come yet
     int tutorialStep = 0;      // the game has no tutorial yet
+    float playerPosition[3] = {0.0f, 0.0f, 0.0f};  // where the player stands at the end
   };
 
   explicit PlayReport(Engine& engine);
