@@ -15,6 +15,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/vec3.hpp>
+
+#include "content/Content.h"
+#include "core/LevelLoad.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Statics.h"
 
 extern char** environ;
 
@@ -44,6 +53,39 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// World 1 as a fresh process runs it, in this process: statics and assets as at start-up,
+// a fresh in-memory store holding `save`, Random seeded with `seed`.
+class FreshWorld {
+ public:
+  FreshWorld(uint64_t seed, const std::vector<std::pair<std::string, int>>& save) {
+    Statics::ResetAll();
+    for (const auto& [key, value] : save) store_->SetInt(key, value);
+    Prefs::SetStore(store_.get());
+    content::RegisterAll();
+    Random::InitState(seed);
+    engine_ = std::make_unique<Engine>();
+    engine_->SetSceneList(content::SceneList());
+  }
+  ~FreshWorld() {
+    engine_.reset();
+    Prefs::SetStore(nullptr);
+    Statics::ResetAll();
+  }
+  FreshWorld(const FreshWorld&) = delete;
+  FreshWorld& operator=(const FreshWorld&) = delete;
+
+  Engine& engine() { return *engine_; }
+  void Load() { ASSERT_TRUE(engine_->LoadScene(LevelLoad::StartScene)); }
+  glm::vec3 PlayerPosition() const {
+    GameObject* player = engine_->scene().FindWithTag("Player");
+    return player ? player->transform().position() : glm::vec3(-1000.0f);
+  }
+
+ protected:
+  std::unique_ptr<PreferenceStore> store_ = PreferenceStore::InMemory();
+  std::unique_ptr<Engine> engine_;
 };
 
 struct ClinicRun {

@@ -58,35 +58,11 @@ class TempFolder : public apptest::TempFolder {
 
 constexpr uint64_t kTwoMinutes = 120 * 60;
 
-// World 1 as a fresh process runs it: fresh statics and assets, a fresh in-memory store
-// holding `save`, Random seeded.
-class World {
+// World 1 as a fresh process runs it.
+class World : public apptest::FreshWorld {
  public:
-  explicit World(const std::vector<std::pair<std::string, int>>& save, uint64_t seed = 0) {
-    Statics::ResetAll();
-    for (const auto& [key, value] : save) store_->SetInt(key, value);
-    Prefs::SetStore(store_.get());
-    content::RegisterAll();
-    Random::InitState(seed);
-    engine_ = std::make_unique<Engine>();
-    engine_->SetSceneList(content::SceneList());
-  }
-  ~World() {
-    engine_.reset();
-    Prefs::SetStore(nullptr);
-    Statics::ResetAll();
-  }
-  Engine& engine() { return *engine_; }
-  void Load() { ASSERT_TRUE(engine_->LoadScene(LevelLoad::StartScene)); }
-  glm::vec3 PlayerPosition() const {
-    GameObject* player = engine_->scene().FindWithTag("Player");
-    return player ? player->transform().position() : glm::vec3(-1000.0f);
-  }
+  explicit World(const std::vector<std::pair<std::string, int>>& save, uint64_t seed = 0) : FreshWorld(seed, save) {}
   bool PromptUp() const { return engine_->scene().FindObjectOfType<DragTutorial>() != nullptr; }
-
- private:
-  std::unique_ptr<PreferenceStore> store_ = PreferenceStore::InMemory();
-  std::unique_ptr<Engine> engine_;
 };
 
 std::vector<std::string> TourNames() {

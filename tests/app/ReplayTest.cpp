@@ -47,33 +47,12 @@ class TempFolder : public apptest::TempFolder {
   TempFolder() : apptest::TempFolder("clinic-replay") {}
 };
 
-// One run of the game as a fresh process has it: statics and assets as at start-up, a fresh
-// in-memory store holding `save`, Random seeded with `seed`.
-class Session {
+// One run of the game as a fresh process has it.
+class Session : public apptest::FreshWorld {
  public:
-  Session(uint64_t seed, const std::vector<std::pair<std::string, int>>& save) {
-    Statics::ResetAll();
-    for (const auto& [key, value] : save) store_->SetInt(key, value);
-    Prefs::SetStore(store_.get());
-    content::RegisterAll();
-    Random::InitState(seed);
-    engine_ = std::make_unique<Engine>();
-    engine_->SetSceneList(content::SceneList());
-  }
-  ~Session() {
-    engine_.reset();
-    Prefs::SetStore(nullptr);
-    Statics::ResetAll();
-  }
-
-  Engine& engine() { return *engine_; }
-  void LoadWorld() { ASSERT_TRUE(engine_->LoadScene(LevelLoad::StartScene)); }
+  Session(uint64_t seed, const std::vector<std::pair<std::string, int>>& save) : FreshWorld(seed, save) {}
   void Run(uint64_t frames) {
     for (uint64_t i = 0; i < frames; ++i) engine_->Frame(1.0 / 60);
-  }
-  glm::vec3 PlayerPosition() {
-    GameObject* player = engine_->scene().FindWithTag("Player");
-    return player ? player->transform().position() : glm::vec3(-1000.0f);
   }
   // The saved entries, but for the wall-clock dates.
   std::vector<std::pair<std::string, std::variant<long long, std::string>>> Saved() const {
@@ -83,10 +62,6 @@ class Session {
     }
     return out;
   }
-
- private:
-  std::unique_ptr<PreferenceStore> store_ = PreferenceStore::InMemory();
-  std::unique_ptr<Engine> engine_;
 };
 
 bool SameState(const Input::State& a, const Input::State& b) {
@@ -207,7 +182,7 @@ TEST(WorldReplayTest, AReplayOfWorld1EndsInTheSameStateAndRecordsTheSameFile) {
     Session s(kSeed, save);
     std::string error;
     ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Start(first, kSeed, error)) << error;
-    s.LoadWorld();
+    s.Load();
     start = s.PlayerPosition();
     InputScript& script = s.engine().Subsystem<InputScript>();
     const glm::vec2 c(540.0f, 960.0f);
@@ -235,7 +210,7 @@ TEST(WorldReplayTest, AReplayOfWorld1EndsInTheSameStateAndRecordsTheSameFile) {
   InputReplay& replay = s.engine().Subsystem<InputReplay>();
   replay.Play(std::move(*recording));
   ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Start(again, kSeed, error)) << error;
-  s.LoadWorld();
+  s.Load();
   s.Run(kFrames);
   s.engine().Quit();
   ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Finish(error)) << error;
