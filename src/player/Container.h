@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "core/Inventory.h"
+#include "core/ScriptableInt.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+class CarrierPack;
+class InputProvider;
+class ItemTransfer;
+class ItemType;
+class PickupItem_Item;
+
+// An actor's carrier: an inventory counting what is carried against a shared capacity,
+// plus the visual pack that shows it. Every hand-over of items to and from a player or a
+// worker goes through here. The count changes at once; the visual arrives at the end of
+// its flight.
+class Container : public ComponentOf<Container> {
+ public:
+  Container() = default;
+  Container(const Container& other);  // authored fields only
+
+  // Authored. Absent: a fresh inventory is made at creation (workers).
+  clinic::Inventory* Inventory = nullptr;
+  Ref<InputProvider> inputprovider;  // the player's only
+  Ref<CarrierPack> pack;
+  ScriptableInt* capacity = nullptr;
+  bool IsPickupAllowed = false;      // the player's carrier
+
+  Event<ItemType*> ItemPickEvent;
+  // The player's touch changed: true when the finger is lifted, false when a touch begins.
+  Event<bool> DepleteEvent;
+  std::function<bool(ItemType*)> PickExtraCondition;
+
+  glm::vec3 BasePos() const;
+  bool HasStoreSpace() const { return Inventory->HasSpace(); }
+  int ItemCount() const { return Inventory->currentCount(); }
+
+  // One item of the kind out of the inventory, with its visual; none when not held.
+  virtual ItemTransfer* GetItem(ItemType* type);
+  // One item that vanishes into the carrier (no visual).
+  virtual void AddItem(ItemType* type);
+  // Takes a ground pickup: counted at once, it flies into the pack.
+  virtual bool PickItem(PickupItem_Item& item);
+  // Takes a visual: counted at once, it flies onto the pack, following the carrier.
+  virtual bool PickItem(ItemTransfer& item, ItemType* type);
+  bool CanPick(ItemType* type) const;
+  int getItemCount(ItemType* type) const;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnCapacityChanged(int value);
+  void OnTouch(bool touching);
+
+  std::unique_ptr<clinic::Inventory> runtimeInventory_;
+  bool runtimeMade_ = false;
+  bool subscribed_ = false;
+};
+
+}  // namespace clinic

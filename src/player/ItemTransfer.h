@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/PooledMonobehaviour.h"
+#include "platform/AnimationCurve.h"
+#include "platform/Ref.h"
+#include "player/IHoardable.h"
+
+namespace clinic {
+
+class Transform;
+
+// The 3-D visual of one item. It flies on a bent arc from where it is to a target point
+// that may move, tumbling from a random orientation into a final one and scaling by a
+// curve, and reports its arrival. The node's first child is the graphic.
+class ItemTransfer : public ComponentOf<ItemTransfer, PooledMonobehaviour>, public IHoardable {
+ public:
+  using Callback = std::function<void(ItemTransfer&)>;
+  using TargetFn = std::function<glm::vec3()>;
+
+  ItemTransfer() = default;
+  ItemTransfer(const ItemTransfer& other);  // authored fields only
+
+  // Authored.
+  float CurveAmount = 1.5f;
+  AnimationCurve DropCurve = AnimationCurve::EaseInOut(0.0f, 0.0f, 0.4f, 1.0f);
+  AnimationCurve SizeCurve = AnimationCurve::Constant(0.0f, 0.4f, 1.0f);
+  float height = 0.3f;
+  bool hasAlternateRot = false;
+  glm::vec3 alternateRot{0.0f};  // degrees, local to the node
+
+  // Called on a kind's template. An activated instance at the scene root at `pos` (with
+  // the template's rotation), then turned to look along `forward` with world up. No flight.
+  ItemTransfer* Create(const glm::vec3& pos, const glm::vec3& forward);
+  // An instance at `pos` flying to the current position of `targetPoint` plus one unit up.
+  ItemTransfer* Create(const glm::vec3& pos, Transform* targetPoint, Callback callBack = {});
+  // An instance at `pos` with identity rotation flying to the fixed `targetPoint`.
+  ItemTransfer* Create(const glm::vec3& pos, const glm::vec3& targetPoint, Callback callBack = {});
+
+  // Starts a flight toward the point `targetPos` returns, re-read every frame. With a
+  // non-zero `forward` the visual ends looking along it. Replaces a flight in progress.
+  void Goto(TargetFn targetPos, Callback callBack, const glm::vec3& forward = glm::vec3(0.0f),
+            float speedMult = 1.0f);
+  // The carried rotation of the graphic (when it has one) or its normal one.
+  void SetAlternateRot(bool active);
+
+  bool flying() const { return update_; }
+  float duration() const { return duration_; }
+
+  // IHoardable
+  glm::vec3 position() const override;
+  bool Pickup(Container& target) override;
+  void DeactivateObject() override;
+
+  void ObjectInitiated() override;
+  void Update() override;
+  // Forgets the flight and its callback, then goes home.
+  void OnDisable() override;
+
+ private:
+  float duration_ = 0.0f;
+  float time_ = 0.0f;
+  glm::quat startRot_ = glm::identity<glm::quat>();
+  glm::quat targetRot_ = glm::identity<glm::quat>();
+  TargetFn endPos_;
+  glm::vec3 startPos_{0.0f};
+  glm::vec3 midPos_{0.0f};
+  Callback callBack_;
+  bool update_ = false;
+  float speedMult_ = 1.0f;
+  glm::quat baseGRot_ = glm::identity<glm::quat>();
+};
+
+}  // namespace clinic

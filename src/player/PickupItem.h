@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/PooledMonobehaviour.h"
+#include "platform/AnimationCurve.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace clinic {
+
+class Collider;
+class Container;
+class ParticleSystem;
+class Transform;
+
+// A collectable lying on the ground. It arrives by being thrown in a curve to a landing
+// point, becomes collectable after a short settle, may expire after a time limit, and is
+// collected when a carrier walks into it.
+class PickupItem : public ComponentOf<PickupItem, PooledMonobehaviour> {
+ public:
+  using Callback = std::function<void(PickupItem&)>;
+
+  PickupItem() = default;
+  PickupItem(const PickupItem& other);  // authored fields only
+
+  // Authored.
+  Ref<Collider> col;                 // trigger by which carriers collect it (optional)
+  Ref<Transform> graphic;            // the figure that tumbles during a throw
+  bool hasTimeLimit = false;
+  float timeLimit = 10.0f;           // lifetime after it became collectable
+  AnimationCurve dropCurve = AnimationCurve::EaseInOut(0.0f, 0.0f, 0.5f, 1.0f);
+  AnimationCurve heightCurve = AnimationCurve::Smooth({{0.0f, 0.0f}, {0.25f, 1.2f}, {0.5f, 0.0f}});
+  AnimationCurve rotationSpeedCurve = AnimationCurve::Linear(0.0f, 1.0f, 0.5f, 0.0f);
+  glm::vec3 rotationPower{1.0f, 1.0f, 1.0f};
+  Ref<ParticleSystem> ps;            // idle effect while collectable (optional)
+  bool keepGraphicUp = false;
+
+  // Raised when a carrier starts to take the pickup.
+  Event<PickupItem&> PickupEvent;
+
+  int Value() const { return value_; }
+  // Collectable: landed and settled, not yet collected.
+  bool collectable() const { return collectable_; }
+  bool collected() const { return collected_; }
+  bool dropping() const { return IsRunning(currentDrop_); }
+
+  // Called on a template: an instance thrown from `position` to `targetPos`, collectable
+  // once it has landed and settled. `dropEvent` is called on landing.
+  PickupItem* Create(const glm::vec3& position, const glm::vec3& targetPos, int value, Callback dropEvent = {},
+                     const glm::vec3& forward = glm::vec3(0.0f));
+  // Called on a template: an instance lying under `parent` at local `position`,
+  // collectable at once.
+  PickupItem* Create(Transform* parent, const glm::vec3& position);
+
+  // Back to the pool at once (scale reset, pending disappearance cancelled).
+  virtual void Deactive();
+  void SetFaceDirection(const glm::quat& rot);
+  // Takes the pickup into `catcher` when the kind allows it.
+  virtual void Collect(Container& catcher) = 0;
+
+  void ObjectInitiated() override;
+  void OnTriggerEnter(Collider& other) override;
+  // Forgets the throw, callbacks, pending disappearance and listeners, then goes home.
+  void OnDisable() override;
+
+  static void DeclareMethods(MethodTable& m) { m.Add<&PickupItem::Deactive>("Deactive"); }
+
+ protected:
+  void ActivateCollider(bool active);
+  // Marks the pickup taken: never collected again until it returns to its pool.
+  void MarkCollected();
+  void StopDrop();
+
+ private:
+  Routine Throw(glm::vec3 endPos, glm::vec3 forward);
+
+  int value_ = 1;
+  bool collectable_ = false;
+  bool collected_ = false;
+  RoutineHandle currentDrop_;
+  Callback dropEvent_;
+  float dropDuration_ = 0.0f;
+};
+
+}  // namespace clinic
