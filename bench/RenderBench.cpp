@@ -5,16 +5,26 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/AssetRegistry.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/ImageLibrary.h"
 #include "platform/Input.h"
 #include "platform/Light.h"
 #include "platform/Maths.h"
 #include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
 #include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Statics.h"
+#include "platform/Text.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
@@ -122,6 +132,65 @@ void BM_RenderSubmit(benchmark::State& state) {
   state.counters["drawCalls"] = rig.renderer->stats().drawCalls;
 }
 BENCHMARK(BM_RenderSubmit)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same view with the flat pictures of play on top: 40 sprites, 12 world-space labels
+// (a panel and a line of text each) and 16 particle systems, all sorted far to near among
+// themselves.
+void BM_RenderSubmitPictures(benchmark::State& state) {
+  RenderRig rig(300);
+  if (!rig.renderer) {
+    state.SkipWithError(("no offscreen OpenGL context: " + rig.error).c_str());
+    return;
+  }
+  std::vector<uint8_t> rgba(32 * 32 * 4, 255);
+  ImageLibrary::Instance().Set("bench", 32, 32, rgba);
+  Sprite& sprite = AssetRegistry::Instance().Add<Sprite>("Bench");
+  sprite.image = "bench";
+  Scene& scene = rig.engine->scene();
+  for (int i = 0; i < 40; ++i) {
+    GameObject& o = scene.CreateObject("Sprite");
+    o.transform().SetPosition({static_cast<float>(i % 10) * 3.0f - 14.0f, 2.2f, static_cast<float>(i / 10) * 4.0f - 8.0f});
+    SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+    r.sprite = Ref<const Sprite>(&sprite);
+    r.faceCamera = true;
+    r.size = {0.6f, 0.6f};
+  }
+  for (int i = 0; i < 12; ++i) {
+    GameObject& o = scene.CreateObject("Label");
+    o.transform().SetPosition({static_cast<float>(i % 6) * 5.0f - 12.0f, 2.8f, static_cast<float>(i / 6) * 6.0f - 4.0f});
+    Canvas& canvas = o.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    GameObject& panel = scene.CreateObject("Panel", &o.transform());
+    panel.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    panel.AddComponent<Image>().sprite = Ref<const Sprite>(&sprite);
+    GameObject& words = scene.CreateObject("Text", &panel.transform());
+    words.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    words.AddComponent<Text>().text = "3/8";
+  }
+  for (int i = 0; i < 16; ++i) {
+    GameObject& o = scene.CreateObject("Puff");
+    o.transform().SetPosition({static_cast<float>(i % 8) * 4.0f - 14.0f, 0.5f, static_cast<float>(i / 8) * 8.0f - 6.0f});
+    ParticleSystem& ps = o.AddComponent<ParticleSystem>();
+    ps.loop = true;
+    ps.emissionRate = 20.0f;
+    ps.startSize = 0.4f;
+    ps.Play();
+  }
+  rig.engine->Frame(1.0 / 60.0);
+  const glm::ivec2 size = rig.window->drawableSize();
+  for (auto _ : state) {
+    rig.renderer->Render(*rig.engine, size.x, size.y);
+    state.PauseTiming();
+    sdl::Renderer::Finish();
+    state.ResumeTiming();
+  }
+  const sdl::Renderer::Stats stats = rig.renderer->stats();
+  state.counters["particles"] = stats.particles;
+  state.counters["sprites"] = stats.sprites;
+  state.counters["worldWidgets"] = stats.worldWidgets;
+  state.counters["drawCalls"] = stats.drawCalls;
+}
+BENCHMARK(BM_RenderSubmitPictures)->Unit(benchmark::kMicrosecond);
 
 // A whole frame until its pixels are done (with Mesa's software renderer: the rasterising
 // threads' time shows as real time, not as this thread's CPU time).

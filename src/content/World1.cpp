@@ -12,6 +12,7 @@
 #include "camera/Sequence_MoveTo.h"
 #include "content/Assets.h"
 #include "content/Content.h"
+#include "content/Icons.h"
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
 #include "core/LevelLoad.h"
@@ -294,12 +295,43 @@ void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
   Transform& meet = spot("DoctorSpot", {-5, 0, -12}, 180);
   Transform& bench = spot("BenchSpot", {-3, 0, -16}, 0);
 
-  GameObject& lines = b.Object("Lines", {}, &ui);
-  lines.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  auto line = [&](const char* name, const char* text) -> Sequence_Dialog& {
-    Text& bubbleText = Label(b, lines, name, text, {0.5f, 0.7f}, {900, 200}, 60);
-    GameObject& bubble = bubbleText.gameObject();
-    Animation& pop = bubble.AddComponent<Animation>();
+  // A line of the dialog: a speech bubble over the speaker's head, a panel in the world that
+  // walks with them and faces the camera. It pops open from its tail.
+  auto line = [&](NavmeshMovement& speaker, const char* name, const char* text) -> Sequence_Dialog& {
+    constexpr float kWorldScale = 0.005f;          // metres per canvas unit
+    constexpr glm::vec2 kBubbleSize{600, 280};     // canvas units: 3 m × 1.4 m
+    constexpr float kAboveHead = 1.95f;            // the tail's tip, above the speaker's feet
+    GameObject& bubble = b.Object(name, speaker.transform().position() +
+                                            glm::vec3(0, kAboveHead + 0.5f * kBubbleSize.y * kWorldScale, 0),
+                                  &speaker.gameObject());
+    Canvas& canvas = bubble.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    canvas.worldScale = kWorldScale;
+    canvas.canvasSize = kBubbleSize;
+    canvas.faceCamera = true;
+    GameObject& panel = b.Object("Panel", {}, &bubble);
+    panel.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.0f}, {0, 0}, {0, 0});
+    Image& shape = panel.AddComponent<Image>();
+    shape.sprite = Ref<const Sprite>(IconSprite("SpeechBubble"));
+    shape.raycastTarget = false;
+    // Long lines break at the space nearest their middle.
+    std::string words = text;
+    if (words.size() > 16) {
+      const size_t middle = words.size() / 2;
+      const size_t before = words.rfind(' ', middle), after = words.find(' ', middle);
+      const size_t at = before == std::string::npos                                  ? after
+                        : after == std::string::npos || middle - before <= after - middle ? before
+                                                                                         : after;
+      if (at != std::string::npos) words[at] = '\n';
+    }
+    GameObject& label = b.Object("Text", {}, &panel);
+    label.AddComponent<RectTransform>().Set({0, 0.12f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20});
+    Text& say = label.AddComponent<Text>();
+    say.text = words;
+    say.fontSize = 64;
+    say.color = {0.16f, 0.18f, 0.24f, 1.0f};  // dark ink on the white bubble
+    say.raycastTarget = false;
+    Animation& pop = panel.AddComponent<Animation>();
     pop.clips = {ScaleClip("Dialog_open", 0, 1, 0.25f), ScaleClip("Dialog_close", 1, 0, 0.25f)};
     bubble.SetActive(false);
     Sequence_Dialog& d = cinematic.AddComponent<Sequence_Dialog>();
@@ -316,9 +348,9 @@ void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
     return m;
   };
   Sequence_MoveTo& toDoor = walk(patient, door, 0.2f);
-  Sequence_Dialog& hello = line("PatientLine", "Hello? Is the clinic open?");
+  Sequence_Dialog& hello = line(patient, "PatientLine", "Hello? Is the clinic open?");
   Sequence_MoveTo& toPatient = walk(doctor, meet, 0.2f);
-  Sequence_Dialog& notYet = line("DoctorLine", "Not yet. Let's set it up!");
+  Sequence_Dialog& notYet = line(doctor, "DoctorLine", "Not yet. Let's set it up!");
   Sequence_MoveTo& sitDown = walk(patient, bench, 0.3f);
 
   CinematicManager& manager = cinematic.AddComponent<CinematicManager>();

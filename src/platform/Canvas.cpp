@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Transform.h"
 
 namespace clinic {
 
@@ -14,10 +18,15 @@ Canvas::Canvas(const Canvas& other)
       scaleMode(other.scaleMode),
       referenceResolution(other.referenceResolution),
       constantScaleFactor(other.constantScaleFactor),
-      sortingOrder(other.sortingOrder) {}
+      sortingOrder(other.sortingOrder),
+      renderMode(other.renderMode),
+      worldScale(other.worldScale),
+      canvasSize(other.canvasSize),
+      faceCamera(other.faceCamera) {}
 
 float Canvas::scaleFactor() const {
   constexpr float kSmallest = 1e-4f;
+  if (worldSpace()) return 1.0f;
   if (scaleMode == ScaleMode::ConstantPixelSize) return std::max(constantScaleFactor, kSmallest);
   const float screenShort = static_cast<float>(std::min(Input::screenWidth(), Input::screenHeight()));
   const float referenceShort = std::min(referenceResolution.x, referenceResolution.y);
@@ -26,8 +35,19 @@ float Canvas::scaleFactor() const {
 }
 
 glm::vec2 Canvas::size() const {
+  if (worldSpace()) return glm::max(canvasSize, glm::vec2(0.0f));
   return glm::vec2(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())) /
          scaleFactor();
+}
+
+glm::quat Canvas::DrawnRotation(const Camera* camera) const {
+  if (faceCamera && camera != nullptr) return camera->transform().rotation();
+  return transform().rotation();
+}
+
+glm::vec3 Canvas::CanvasToWorldPoint(glm::vec2 point, const Camera* camera) const {
+  const glm::vec2 offset = (point - 0.5f * size()) * worldScale;
+  return transform().position() + DrawnRotation(camera) * glm::vec3(offset, 0.0f);
 }
 
 Canvas* Canvas::Of(const GameObject& object) {

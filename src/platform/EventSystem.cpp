@@ -42,7 +42,8 @@ void EventSystem::RemoveCanvas(Canvas& canvas) {
 GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
   order_.clear();
   for (const Ref<Canvas>& ref : canvases_) {
-    if (Canvas* canvas = ref.get(); canvas && canvas->isActiveAndEnabled()) order_.push_back(canvas);
+    Canvas* canvas = ref.get();
+    if (canvas && canvas->isActiveAndEnabled() && !canvas->worldSpace()) order_.push_back(canvas);
   }
   std::sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;

@@ -22,6 +22,7 @@ class Input;
 // Hit test: a point is over the interface when an Image or Text with `raycastTarget`,
 // active and enabled, with a RectTransform containing the point, belongs to an enabled
 // canvas on an active object, and every enabled canvas group above it blocks raycasts.
+// World-space canvases are never hit (they are part of the 3-D view).
 // The topmost such widget is the hit (see Canvas for the order).
 //
 // Clicks: at each frame start, right after Input fixed the frame's state (before any

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/Component.h"
@@ -27,7 +28,14 @@ class Image : public ComponentOf<Image>, public IColorTarget, public IFillTarget
   enum class Type : uint8_t { Simple, Filled };
   // Horizontal / Vertical cut straight; the radial ones sweep around a corner, an edge's
   // middle or the centre. fillOrigin picks the side or corner to start from (0 = left /
-  // bottom / bottom-left, counting on clockwise).
+  // bottom / bottom-left, counting on clockwise):
+  // - Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+  // - Radial90 turns about a corner: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
+  // - Radial180 about the middle of an edge, Radial360 about the centre, starting from the
+  //   side: 0 bottom, 1 left, 2 top, 3 right.
+  // A radial fill sweeps clockwise (as seen on the screen) with fillClockwise, starting at
+  // the edge of its quarter or half that comes first that way round; Radial360 starts
+  // pointing at its origin side.
   enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
   Ref<const Sprite> sprite;
@@ -45,6 +53,9 @@ class Image : public ComponentOf<Image>, public IColorTarget, public IFillTarget
   // The colour the renderer uses: `color` with its alpha multiplied by the canvas groups
   // above.
   glm::vec4 displayColor() const;
+  // Whether the point `at` of the rectangle (fractions of its size, (0, 0) bottom left)
+  // shows through the fill; always for a Simple image. The renderer draws exactly this.
+  bool FillShows(glm::vec2 at) const;
   RectTransform* rectTransform() const;
 
   glm::vec4 GetColor() const override { return color; }

@@ -19,25 +19,26 @@ glm::vec2 ScreenSize() {
 
 }  // namespace
 
+// A canvas's own rectangle: the screen at scaleFactor pixels per unit, or for a world-space
+// canvas its panel in canvas units.
+RectTransform::Space RectTransform::CanvasSpace(const Canvas& canvas) {
+  const float k = canvas.scaleFactor();
+  return Space{glm::vec2(0.0f), glm::vec2(k), ScreenUnits(canvas.size())};
+}
+
 // The space children of `object` are laid out in: the nearest canvas or RectTransform
 // above, or the screen.
 RectTransform::Space RectTransform::ParentSpace(const GameObject& object) {
   for (const Transform* t = object.transform().parent(); t != nullptr; t = t->parent()) {
     const GameObject& above = t->gameObject();
-    if (const Canvas* canvas = above.GetComponent<Canvas>()) {
-      const float k = canvas->scaleFactor();
-      return Space{glm::vec2(0.0f), glm::vec2(k), ScreenUnits(ScreenSize() / k)};
-    }
+    if (const Canvas* canvas = above.GetComponent<Canvas>()) return CanvasSpace(*canvas);
     if (const RectTransform* rt = above.GetComponent<RectTransform>()) return rt->SpaceOf();
   }
   return Space{glm::vec2(0.0f), glm::vec2(1.0f), ScreenUnits(ScreenSize())};
 }
 
 RectTransform::Space RectTransform::SpaceOf() const {
-  if (const Canvas* own = gameObject().GetComponent<Canvas>()) {
-    const float k = own->scaleFactor();
-    return Space{glm::vec2(0.0f), glm::vec2(k), ScreenUnits(ScreenSize() / k)};
-  }
+  if (const Canvas* own = gameObject().GetComponent<Canvas>()) return CanvasSpace(*own);
   const Space parent = ParentSpace(gameObject());
   const glm::vec2 parentSize = parent.rect.size();
   const glm::vec2 boxMin = parent.rect.min + anchorMin * parentSize;

@@ -26,7 +26,8 @@ class Canvas;
 // pivot; rotation and the Transform's position are ignored by the layout.
 //
 // Without a canvas above, the widget measures against the whole screen at one pixel per
-// unit.
+// unit. On a world-space canvas (see Canvas) "screen" reads "the canvas's panel": the
+// screen rectangle and points are in canvas units from the panel's bottom-left corner.
 class RectTransform : public ComponentOf<RectTransform> {
  public:
   // An axis-aligned rectangle; contains its min edges, not its max edges.
@@ -67,6 +68,7 @@ class RectTransform : public ComponentOf<RectTransform> {
     glm::vec2 scale{1.0f};
     Rect rect;  // in own units
   };
+  static Space CanvasSpace(const Canvas& canvas);
   static Space ParentSpace(const GameObject& object);
   Space SpaceOf() const;
 };

@@ -6,15 +6,20 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "platform/AssetRegistry.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/ImageLibrary.h"
 #include "platform/Input.h"
 #include "platform/Light.h"
 #include "platform/LineRenderer.h"
@@ -23,6 +28,8 @@
 #include "platform/ParticleSystem.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Statics.h"
 #include "platform/Text.h"
 #include "platform/TrailRenderer.h"
@@ -70,6 +77,9 @@ class OffscreenTest : public ::testing::Test {
     window_ = sdl::Window::Open(options, why);
     if (!window_) return false;
     renderer_ = sdl::Renderer::Create(sdl::Renderer::Options{}, why);
+    // With a context, a renderer that cannot be made (a shader that does not compile) is a
+    // fault, not a missing feature of the machine.
+    if (!renderer_) ADD_FAILURE() << why;
     return renderer_ != nullptr;
   }
 
@@ -341,6 +351,240 @@ TEST_F(OffscreenTest, InterfaceDrawsCanvasesInOrderOverTheView) {
   EXPECT_EQ(renderer_->stats().canvases, 2);
   const Rgb under = Pixel(40, 40);
   EXPECT_TRUE(under.b > 200 && under.r < 50) << "a disabled canvas is not drawn";
+}
+
+// ---------------------------------------------------------------- pictures
+
+// A 2 × 2 picture: red top left, green top right, blue bottom left, white bottom right.
+void RegisterQuarters(const char* name) {
+  const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  ASSERT_TRUE(ImageLibrary::Instance().Set(name, 2, 2, rgba));
+}
+
+Sprite& AddSprite(const char* name, const char* image, glm::vec4 tint = glm::vec4(1.0f)) {
+  Sprite& sprite = AssetRegistry::Instance().Add<Sprite>(name);
+  sprite.image = image;
+  sprite.color = tint;
+  return sprite;
+}
+
+bool Near(Rgb p, int r, int g, int b, int tolerance = 12) {
+  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+std::string Show(Rgb p) { return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + ")"; }
+
+// Images with a sprite show its picture the right way up, tinted by both colours, and
+// only where their fill has reached; an unknown picture is a flat rectangle.
+TEST_F(OffscreenTest, TexturedImagesShowTheirPictureCutByTheirFill) {
+  std::string why;
+  if (!OpenWindow(320, 240, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  RegisterQuarters("quarters");
+  Sprite& plain = AddSprite("Plain", "quarters");
+  Sprite& tinted = AddSprite("Tinted", "quarters", {1, 1, 0.5f, 1});
+  Sprite& unknown = AddSprite("Unknown", "no such picture");
+  scene().BeginBuild();
+  GameObject& canvas = AddCanvas("Canvas", 0);
+  AddImage("Plain", canvas, {10, 10}, {80, 80}, {1, 1, 1, 1}).sprite = Ref<const Sprite>(&plain);
+  AddImage("Tinted", canvas, {100, 10}, {80, 80}, {0.5f, 1, 1, 1}).sprite = Ref<const Sprite>(&tinted);
+  Image& half = AddImage("Half", canvas, {190, 10}, {80, 80}, {1, 1, 1, 1});
+  half.sprite = Ref<const Sprite>(&plain);
+  half.type = Image::Type::Filled;
+  half.fillMethod = Image::FillMethod::Horizontal;
+  half.SetFillAmount(0.5f);
+  Image& quarter = AddImage("Quarter", canvas, {10, 100}, {80, 80}, {1, 1, 1, 1});
+  quarter.sprite = Ref<const Sprite>(&plain);
+  quarter.type = Image::Type::Filled;
+  quarter.fillMethod = Image::FillMethod::Radial360;  // from the bottom, clockwise
+  quarter.SetFillAmount(0.25f);
+  AddImage("Flat", canvas, {100, 100}, {80, 80}, {1, 0.5f, 0, 1}).sprite = Ref<const Sprite>(&unknown);
+  scene().EndBuild();
+
+  DrawFrame();
+  // Quarter points of an image whose bottom-left corner is at (x, y), 80 pixels a side.
+  const auto at = [&](int x, int y, int qx, int qy) { return Pixel(x + 20 + 40 * qx, y + 20 + 40 * qy); };
+  EXPECT_TRUE(Near(at(10, 10, 0, 1), 255, 0, 0)) << "top left red " << Show(at(10, 10, 0, 1));
+  EXPECT_TRUE(Near(at(10, 10, 1, 1), 0, 255, 0)) << "top right green " << Show(at(10, 10, 1, 1));
+  EXPECT_TRUE(Near(at(10, 10, 0, 0), 0, 0, 255)) << "bottom left blue " << Show(at(10, 10, 0, 0));
+  EXPECT_TRUE(Near(at(10, 10, 1, 0), 255, 255, 255)) << "bottom right white " << Show(at(10, 10, 1, 0));
+  EXPECT_TRUE(Near(at(100, 10, 1, 0), 128, 255, 128)) << "white × both tints " << Show(at(100, 10, 1, 0));
+  EXPECT_TRUE(Near(at(100, 10, 0, 1), 128, 0, 0)) << "red × both tints " << Show(at(100, 10, 0, 1));
+
+  const Rgb sky = Pixel(300, 230);
+  EXPECT_TRUE(Near(at(190, 10, 0, 1), 255, 0, 0)) << "the filled left half keeps its picture";
+  EXPECT_TRUE(Near(at(190, 10, 0, 0), 0, 0, 255));
+  EXPECT_TRUE(Near(at(190, 10, 1, 1), sky.r, sky.g, sky.b, 3)) << "the right half is cut " << Show(at(190, 10, 1, 1));
+  EXPECT_TRUE(Near(at(10, 100, 0, 0), 0, 0, 255)) << "the first quarter round from the bottom is bottom left";
+  for (const auto& [qx, qy] : {std::pair{0, 1}, std::pair{1, 1}, std::pair{1, 0}}) {
+    EXPECT_TRUE(Near(at(10, 100, qx, qy), sky.r, sky.g, sky.b, 3)) << "not yet reached: " << qx << "," << qy;
+  }
+  EXPECT_TRUE(Near(at(100, 100, 0, 1), 255, 128, 0)) << "an unknown picture is flat " << Show(at(100, 100, 0, 1));
+
+  const sdl::Renderer::Stats stats = renderer_->stats();
+  EXPECT_EQ(stats.images, 5);
+  EXPECT_EQ(stats.drawCalls, 2) << "four with one picture, then the flat one";
+  EXPECT_EQ(stats.imageUploads, 1u);
+
+  // A changed picture is sent again, once.
+  const std::vector<uint8_t> black(16, 0);
+  for (size_t i = 3; i < 16; i += 4) const_cast<uint8_t&>(black[i]) = 255;
+  ASSERT_TRUE(ImageLibrary::Instance().Set("quarters", 2, 2, black));
+  DrawFrame();
+  DrawFrame();
+  EXPECT_EQ(renderer_->stats().imageUploads, 2u);
+  EXPECT_TRUE(Near(at(10, 10, 1, 1), 0, 0, 0)) << Show(at(10, 10, 1, 1));
+}
+
+// A world-space label stands where the camera projects its position, faces the camera,
+// is never under the pointer, and is hidden by a wall in front of it.
+TEST_F(OffscreenTest, WorldLabelsStandInTheViewBehindWhatIsInFront) {
+  std::string why;
+  if (!OpenWindow(320, 240, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  scene().BeginBuild();
+  Shape("Floor", PrimitiveShape::Box, {0, -0.5f, 0}, {20, 1, 20}, {0.3f, 0.3f, 0.3f, 1});
+  AddCamera({2, 3, -6}, {0, 1, 0});
+  GameObject& label = scene().CreateObject("Label");
+  label.transform().SetPosition({0, 1.5f, 0});
+  Canvas& canvas = label.AddComponent<Canvas>();
+  canvas.renderMode = Canvas::RenderMode::WorldSpace;
+  canvas.worldScale = 0.01f;
+  canvas.canvasSize = {120, 80};
+  GameObject& panel = scene().CreateObject("Panel", &label.transform());
+  panel.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  panel.AddComponent<Image>().color = {1, 0, 1, 1};
+  Text& text = AddWidget("Text", panel, {0, 0}, {120, 30}).AddComponent<Text>();
+  text.text = "Hi";
+  text.fontSize = 28;
+  GameObject& wall = Shape("Wall", PrimitiveShape::Box, {1.0f, 1.5f, -3}, {0.3f, 3, 0.2f}, {0.1f, 0.8f, 0.1f, 1});
+  wall.SetActive(false);
+  scene().EndBuild();
+
+  DrawFrame();
+  const Camera& camera = *Camera::main();
+  const auto screen = [&](glm::vec2 canvasPoint) {
+    const glm::vec3 s = camera.WorldToScreenPoint(canvas.CanvasToWorldPoint(canvasPoint, &camera));
+    return glm::ivec2(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  const auto magenta = [&](glm::ivec2 p) {
+    const Rgb c = Pixel(p.x, p.y);
+    return c.r > 220 && c.b > 220 && c.g < 40;
+  };
+  const glm::ivec2 centre = screen({60, 55});
+  const glm::vec3 node = camera.WorldToScreenPoint({0, 1.5f, 0});
+  EXPECT_NEAR(centre.x, node.x, 1.0f) << "the panel's centre is its node";
+  EXPECT_TRUE(magenta(centre)) << Show(Pixel(centre.x, centre.y));
+  EXPECT_TRUE(magenta(screen({8, 72}))) << "top left, square to the view";
+  EXPECT_TRUE(magenta(screen({112, 72}))) << "top right";
+  EXPECT_FALSE(magenta(screen({140, 40}))) << "beside the panel";
+  EXPECT_FALSE(magenta(screen({60, 100}))) << "above the panel";
+  int white = 0;
+  const glm::ivec2 a = screen({0, 0}), b = screen({120, 30});
+  for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y) {
+    for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x) white += Pixel(x, y).Sum() > 690 ? 1 : 0;
+  }
+  EXPECT_GT(white, 5) << "the label's text on the panel";
+  sdl::Renderer::Stats stats = renderer_->stats();
+  EXPECT_EQ(stats.worldCanvases, 1);
+  EXPECT_EQ(stats.worldWidgets, 2);
+  EXPECT_EQ(stats.canvases, 0) << "not drawn over the screen";
+  EXPECT_FALSE(EventSystem::IsPointerOverUI(glm::vec2(centre))) << "the pointer passes through";
+
+  wall.SetActive(true);
+  DrawFrame();
+  const Rgb hidden = Pixel(centre.x, centre.y);
+  EXPECT_TRUE(hidden.g > 150 && hidden.r < 80) << "the wall in front " << Show(hidden);
+  EXPECT_TRUE(magenta(screen({8, 60}))) << "the left end, beside the wall " << Show(Pixel(screen({8, 60}).x, screen({8, 60}).y));
+}
+
+// Particles are soft discs square to the view: about as much of the screen is covered
+// looking from the side as from above. A stopped, cleared system draws nothing.
+TEST_F(OffscreenTest, ParticlesAreCameraFacingDiscsOneCallForAll) {
+  std::string why;
+  if (!OpenWindow(200, 200, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  scene().BeginBuild();
+  ParticleSystem& puff = scene().CreateObject("Puff").AddComponent<ParticleSystem>();
+  puff.loop = true;
+  puff.emissionRate = 12.0f;
+  puff.startSize = 0.6f;
+  puff.startColor = {1, 0, 0, 1};
+  ParticleSystem& other = scene().CreateObject("Other").AddComponent<ParticleSystem>();
+  other.loop = true;
+  other.emissionRate = 4.0f;
+  other.startColor = {1, 0, 0, 1};
+  other.transform().SetPosition({0.5f, 0, 0.5f});
+  GameObject& eye = scene().CreateObject("Camera");
+  eye.AddComponent<Camera>();
+  scene().EndBuild();
+  puff.Play();
+  other.Play();
+
+  const glm::vec3 target(0, 0.5f, 0);
+  const auto coverage = [&](float elevation) {
+    const float e = glm::radians(elevation);
+    eye.transform().SetPosition(target + 6.0f * glm::vec3(0, std::sin(e), -std::cos(e)));
+    eye.transform().LookAt(target);
+    DrawFrame();
+    int red = 0;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const Rgb p = Pixel(x, y);
+        red += p.r > p.b + 30 ? 1 : 0;
+      }
+    }
+    return red;
+  };
+  const int side = coverage(0.0f);
+  const sdl::Renderer::Stats stats = renderer_->stats();
+  EXPECT_EQ(stats.particles, 12 + 4);
+  EXPECT_EQ(stats.drawCalls, 1) << "both systems in one instanced call";
+  const int above = coverage(80.0f);
+  EXPECT_GT(side, 300);
+  EXPECT_GT(above, side / 2) << "seen from above they still face the camera: " << above << " vs " << side;
+  EXPECT_LT(above, side * 2);
+
+  puff.Stop(true);
+  other.Stop(true);
+  EXPECT_EQ(coverage(0.0f), 0);
+  EXPECT_EQ(renderer_->stats().particles, 0);
+  EXPECT_EQ(renderer_->stats().drawCalls, 0);
+}
+
+// Sprites take their place among the see-through shapes by distance: behind a glass pane
+// they show through it, in front of it they cover it.
+TEST_F(OffscreenTest, SpritesAreSortedFarToNearWithSeeThroughShapes) {
+  std::string why;
+  if (!OpenWindow(160, 120, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  RegisterQuarters("quarters");
+  Sprite& picture = AddSprite("Picture", "quarters");
+  scene().BeginBuild();
+  AddCamera({0, 1, -5}, {0, 1, 0});
+  Shape("Glass", PrimitiveShape::Box, {0, 1, -1}, {3, 3, 0.1f}, {1, 0, 0, 0.5f});
+  GameObject& sign = scene().CreateObject("Sign");
+  sign.transform().SetPosition({0, 1, 0});
+  SpriteRenderer& sprite = sign.AddComponent<SpriteRenderer>();
+  sprite.sprite = Ref<const Sprite>(&picture);
+  sprite.size = {2, 2};
+  scene().EndBuild();
+
+  const Camera& camera = *Camera::main();
+  const auto greenQuarter = [&] {
+    const glm::vec3 s = camera.WorldToScreenPoint(sign.transform().position() + glm::vec3(0.5f, 0.5f, 0));
+    return Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  DrawFrame();
+  EXPECT_EQ(renderer_->stats().sprites, 1);
+  const Rgb behind = greenQuarter();
+  EXPECT_TRUE(Near(behind, 128, 128, 0, 16)) << "glass over the sprite " << Show(behind);
+  // Seen from the front the sprite's right is the screen's right: the green quarter is top right.
+  sign.transform().SetPosition({0, 1, -2});
+  DrawFrame();
+  const Rgb before = greenQuarter();
+  EXPECT_TRUE(Near(before, 0, 255, 0)) << "the sprite over the glass " << Show(before);
+
+  sprite.faceCamera = true;
+  sign.transform().SetRotation(Maths::Euler({0, 70, 0}));  // turned away: a billboard ignores it
+  DrawFrame();
+  EXPECT_TRUE(Near(greenQuarter(), 0, 255, 0)) << Show(greenQuarter());
 }
 
 }  // namespace

@@ -7,10 +7,15 @@
 #include "platform/Engine.h"
 #include "platform/sdl/InterfaceRenderer.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/sdl/Textures.h"
 
 namespace clinic::sdl {
 
 struct Renderer::Parts {
+  // Shared by both views; made before them and gone after them.
+  Textures textures;
+  TextCache texts;
   SceneRenderer scene;
   InterfaceRenderer interface;
   std::string warning;
@@ -21,16 +26,23 @@ Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::Create(const Options& options, std::string& error) {
   auto parts = std::make_unique<Parts>();
+  if (!parts->textures.Init()) {
+    error = "cannot make the built-in textures";
+    return nullptr;
+  }
+  std::string why;
+  if (!parts->texts.Open(options.fontFile, why)) parts->warning = why + " (labels are not drawn)";
   SceneRenderer::Options sceneOptions;
   sceneOptions.shadowMapSize = options.shadowMapSize;
-  if (!parts->scene.Init(sceneOptions, error)) return nullptr;
-  if (!parts->interface.Init(options.fontFile, error, parts->warning)) return nullptr;
+  if (!parts->scene.Init(sceneOptions, parts->texts, parts->textures, error)) return nullptr;
+  if (!parts->interface.Init(parts->texts, parts->textures, error)) return nullptr;
   return std::unique_ptr<Renderer>(new Renderer(std::move(parts)));
 }
 
 void Renderer::Render(Engine& engine, int width, int height) {
-  parts_->scene.Render(&engine.scene(), width, height);
+  parts_->scene.Render(&engine, width, height);
   parts_->interface.Render(engine, width, height);
+  parts_->texts.EndFrame();
 }
 
 Renderer::Stats Renderer::stats() const {
@@ -41,11 +53,15 @@ Renderer::Stats Renderer::stats() const {
   out.shadowCasters = s.shadowCasters;
   out.lineSegments = s.lineSegments;
   out.particles = s.particles;
+  out.sprites = s.sprites;
+  out.worldCanvases = s.worldCanvases;
+  out.worldWidgets = s.worldWidgets;
   out.canvases = i.canvases;
   out.images = i.images;
   out.texts = i.texts;
   out.drawCalls = s.drawCalls + i.drawCalls;
-  out.textRenders = parts_->interface.texts().renders();
+  out.textRenders = parts_->texts.renders();
+  out.imageUploads = parts_->textures.uploads();
   return out;
 }
 

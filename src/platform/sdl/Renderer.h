@@ -28,11 +28,15 @@ class Renderer {
     int shadowCasters = 0;
     int lineSegments = 0;
     int particles = 0;
-    int canvases = 0;
+    int sprites = 0;        // SpriteRenderers drawn
+    int worldCanvases = 0;  // world-space canvases drawn in the view
+    int worldWidgets = 0;   // their images and texts
+    int canvases = 0;       // screen canvases
     int images = 0;
     int texts = 0;
     int drawCalls = 0;
-    uint64_t textRenders = 0;  // labels set by SDL_ttf since the start
+    uint64_t textRenders = 0;   // labels set by SDL_ttf since the start
+    uint64_t imageUploads = 0;  // library images sent to the GPU since the start
   };
 
   // Needs the GL context current; nullptr with a reason when the shaders cannot be built.

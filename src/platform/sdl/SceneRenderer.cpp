@@ -9,14 +9,20 @@
 #include <glm/matrix.hpp>
 
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
 #include "platform/LineRenderer.h"
 #include "platform/ParticleSystem.h"
-#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/TrailRenderer.h"
 #include "platform/Transform.h"
 #include "platform/sdl/PrimitiveMesh.h"
+#include "platform/sdl/Textures.h"
 
 namespace clinic::sdl {
 namespace {
@@ -129,42 +135,45 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-constexpr const char* kPointVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in float aSize;
+// Flat pictures: a unit square per instance, stretched over its centre along its half
+// right and half up vectors.
+constexpr const char* kQuadVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 aCentre;
+layout(location = 2) in vec3 aHalfRight;
+layout(location = 3) in vec3 aHalfUp;
+layout(location = 4) in vec4 aUv;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aFill;
 uniform mat4 uViewProjection;
-uniform float uPointScale;
+out vec2 vUv;
 out vec4 vColor;
+out vec2 vAt;
+out vec4 vFill;
 void main() {
+  vec2 at = aCorner * 0.5 + 0.5;
+  vAt = at;
+  vUv = vec2(mix(aUv.x, aUv.z, at.x), mix(aUv.w, aUv.y, at.y));
   vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-  gl_PointSize = clamp(uPointScale * aSize / max(gl_Position.w, 1e-3), 1.0, 64.0);
+  vFill = aFill;
+  gl_Position = uViewProjection * vec4(aCentre + aHalfRight * aCorner.x + aHalfUp * aCorner.y, 1.0);
 }
 )";
 
-constexpr const char* kPointFragment = R"(
+constexpr const char* kQuadFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
 in vec4 vColor;
+in vec2 vAt;
+in vec4 vFill;
 out vec4 fragColor;
 void main() {
-  vec2 d = gl_PointCoord - vec2(0.5);
-  if (dot(d, d) > 0.25) discard;
-  fragColor = vColor;
+  if (!FillShows(vAt, vFill)) discard;
+  fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
 
 constexpr float kShadowBehind = 40.0f;  // metres of casters kept between the sun and the view
-
-// Smallish, well spread pseudo-random numbers for particle directions; the game's seeded
-// generator is not touched by drawing.
-float Hash01(uint32_t n) {
-  n = (n ^ 61u) ^ (n >> 16);
-  n *= 9u;
-  n ^= n >> 4;
-  n *= 0x27d4eb2du;
-  n ^= n >> 15;
-  return static_cast<float>(n & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
-}
 
 void Grow(GLuint buffer, size_t bytes, size_t& capacity) {
   // Grows by doubling; otherwise orphans the old storage so the driver need not wait for
@@ -187,17 +196,21 @@ SceneRenderer::~SceneRenderer() {
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineBuffer_);
-  glDeleteVertexArrays(1, &pointVao_);
-  glDeleteBuffers(1, &pointBuffer_);
+  glDeleteVertexArrays(1, &quadVao_);
+  glDeleteBuffers(1, &quadCorners_);
+  glDeleteBuffers(1, &quadBuffer_);
 }
 
-bool SceneRenderer::Init(const Options& options, std::string& error) {
+bool SceneRenderer::Init(const Options& options, TextCache& texts, Textures& textures, std::string& error) {
   options_ = options;
+  textures_ = &textures;
+  widgets_.emplace(texts, textures);
+  const std::string quadFragment = std::string(CanvasWidgets::kFillShader) + kQuadFragment;
   options_.shadowMapSize = std::clamp(options_.shadowMapSize, 256, 8192);
   if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
       !depth_.Build("depth", kDepthVertex, kDepthFragment, error) ||
       !lines_.Build("lines", kLineVertex, kColorFragment, error) ||
-      !points_.Build("points", kPointVertex, kPointFragment, error)) {
+      !quadProgram_.Build("pictures", kQuadVertex, quadFragment.c_str(), error)) {
     return false;
   }
   litU_.viewProjection = lit_.Uniform("uViewProjection");
@@ -211,8 +224,8 @@ bool SceneRenderer::Init(const Options& options, std::string& error) {
   litU_.normalOffset = lit_.Uniform("uNormalOffset");
   depthViewProjection_ = depth_.Uniform("uViewProjection");
   linesViewProjection_ = lines_.Uniform("uViewProjection");
-  pointsViewProjection_ = points_.Uniform("uViewProjection");
-  pointsScale_ = points_.Uniform("uPointScale");
+  quadViewProjection_ = quadProgram_.Uniform("uViewProjection");
+  quadTexture_ = quadProgram_.Uniform("uTexture");
 
   glGenBuffers(1, &instanceBuffer_);
   for (int s = 0; s < kShapeCount; ++s) {
@@ -278,16 +291,19 @@ bool SceneRenderer::Init(const Options& options, std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                         reinterpret_cast<const void*>(offsetof(LineVertex, color)));
-  glGenVertexArrays(1, &pointVao_);
-  glGenBuffers(1, &pointBuffer_);
-  glBindVertexArray(pointVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, pointBuffer_);
+  const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glGenVertexArrays(1, &quadVao_);
+  glGenBuffers(1, &quadCorners_);
+  glGenBuffers(1, &quadBuffer_);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Point), reinterpret_cast<const void*>(offsetof(Point, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Point), reinterpret_cast<const void*>(offsetof(Point, color)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Point), reinterpret_cast<const void*>(offsetof(Point, size)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  for (GLuint a = 1; a <= 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   if (glGetError() != GL_NO_ERROR) {
@@ -394,9 +410,8 @@ glm::mat4 SceneRenderer::ShadowMatrix(const Camera& camera, const glm::vec3& lig
   return ortho * view;
 }
 
-void SceneRenderer::CollectEffects() {
+void SceneRenderer::CollectLines() {
   lineVertices_.clear();
-  particles_.clear();
   for (const LineRenderer* line : LineRenderer::All()) {
     if (!line->isActiveAndEnabled() || !(line->color.w > 0.0f)) continue;
     for (int i = 0; i + 1 < line->positionCount(); ++i) {
@@ -416,60 +431,208 @@ void SceneRenderer::CollectEffects() {
       lineVertices_.push_back({trail->GetPosition(i + 1), newer});
     }
   }
-  // Particles: a puff of points drifting out and up from the node, fading over their life.
-  // Particle k is born k / emissionRate into each cycle and lives one cycle.
+}
+
+void SceneRenderer::AddQuad(const glm::vec3& centre, const glm::vec3& halfRight, const glm::vec3& halfUp,
+                            const glm::vec4& uv, const glm::vec4& color, const glm::vec4& fill, GLuint texture) {
+  quads_.push_back(Quad{centre, halfRight, halfUp, uv, color, fill});
+  quadTextures_.push_back(texture);
+}
+
+void SceneRenderer::ClosePiece(uint32_t first, const glm::vec3& at, const glm::vec3& eye) {
+  const auto end = static_cast<uint32_t>(quads_.size());
+  if (end == first) return;
+  const glm::vec3 d = at - eye;
+  pieces_.push_back(Piece{glm::dot(d, d), first, end - first});
+}
+
+// Sprites, world-space canvases and particle systems, each one piece, in the order their
+// lists give (enable order), then sorted far to near keeping that order among equals.
+void SceneRenderer::CollectQuads(Engine* engine, const Camera& camera) {
+  quads_.clear();
+  quadTextures_.clear();
+  pieces_.clear();
+  const glm::vec3 eye = camera.transform().position();
+  for (const SpriteRenderer* sprite : SpriteRenderer::All()) {
+    const Sprite* picture = sprite->sprite.get();
+    if (!sprite->isActiveAndEnabled() || picture == nullptr) continue;
+    const glm::vec4 color = sprite->displayColor();
+    if (!(color.w > 0.0f)) continue;
+    glm::vec3 centre, halfRight, halfUp;
+    sprite->Corners(&camera, centre, halfRight, halfUp);
+    const auto first = static_cast<uint32_t>(quads_.size());
+    AddQuad(centre, halfRight, halfUp, {0, 0, 1, 1}, color, glm::vec4(0.0f), textures_->Image(picture->image));
+    ClosePiece(first, centre, eye);
+    ++stats_.sprites;
+  }
+
+  worldCanvases_.clear();
+  if (const EventSystem* events = engine ? engine->FindSubsystem<EventSystem>() : nullptr) {
+    for (const Ref<Canvas>& ref : events->canvases()) {
+      Canvas* canvas = ref.get();
+      if (canvas == nullptr || !canvas->isActiveAndEnabled() || !canvas->worldSpace()) continue;
+      const Transform* above = canvas->transform().parent();
+      if (above && !(CanvasGroup::AlphaOf(above->gameObject()) > 0.0f)) continue;
+      worldCanvases_.push_back(canvas);
+    }
+  }
+  for (const Canvas* canvas : worldCanvases_) {
+    widgetQuads_.clear();
+    CanvasWidgets::Counts counts;
+    widgets_->Collect(*canvas, false, widgetQuads_, counts);
+    const glm::quat rotation = canvas->DrawnRotation(&camera);
+    const glm::vec3 right = rotation * glm::vec3(0.5f * canvas->worldScale, 0.0f, 0.0f);
+    const glm::vec3 up = rotation * glm::vec3(0.0f, 0.5f * canvas->worldScale, 0.0f);
+    const auto first = static_cast<uint32_t>(quads_.size());
+    for (const CanvasWidgets::Quad& q : widgetQuads_) {
+      const glm::vec2 size = q.max - q.min;
+      AddQuad(canvas->CanvasToWorldPoint(0.5f * (q.min + q.max), &camera), right * size.x, up * size.y,
+              glm::vec4(q.uvMin, q.uvMax), q.color, q.fill, q.texture);
+    }
+    ClosePiece(first, canvas->transform().position(), eye);
+    ++stats_.worldCanvases;
+    stats_.worldWidgets += counts.images + counts.texts;
+  }
+
+  const glm::quat view = camera.transform().rotation();
+  const glm::vec3 right = view * glm::vec3(0.5f, 0.0f, 0.0f);
+  const glm::vec3 up = view * glm::vec3(0.0f, 0.5f, 0.0f);
+  GLuint particleTexture = 0;
   for (const ParticleSystem* ps : ParticleSystem::All()) {
-    if (!ps->isActiveAndEnabled() || !ps->isPlaying() || !(ps->duration > 0.0f)) continue;
-    const glm::vec3 origin = ps->transform().position();
-    const float rate = std::max(ps->emissionRate, 0.0f);
-    const int count = std::clamp(static_cast<int>(std::ceil(rate * ps->duration)), 1, 48);
-    for (int k = 0; k < count; ++k) {
-      const float born = rate > 0.0f ? static_cast<float>(k) / rate : 0.0f;
-      float age = ps->time() - born;
-      if (age < 0.0f) {
-        if (!ps->loop) continue;
-        age += ps->duration;
+    particles_.clear();
+    ps->CollectParticles(particles_);
+    if (particles_.empty()) continue;
+    if (particleTexture == 0) particleTexture = textures_->Particle();
+    const auto first = static_cast<uint32_t>(quads_.size());
+    for (const ParticleSystem::Particle& p : particles_) {
+      AddQuad(p.position, right * p.size, up * p.size, {0, 0, 1, 1}, p.color, glm::vec4(0.0f), particleTexture);
+    }
+    stats_.particles += static_cast<int>(particles_.size());
+    ClosePiece(first, ps->transform().position(), eye);
+  }
+
+  // Far first; among equals in collection order (pieces are numbered by their first quad).
+  std::sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
+    return a.distance != b.distance ? a.distance > b.distance : a.first < b.first;
+  });
+  // Laid out in drawing order, so neighbours with one picture make one draw call.
+  orderedQuads_.clear();
+  orderedTextures_.clear();
+  for (Piece& piece : pieces_) {
+    const auto at = static_cast<uint32_t>(orderedQuads_.size());
+    orderedQuads_.insert(orderedQuads_.end(), quads_.begin() + piece.first, quads_.begin() + piece.first + piece.count);
+    orderedTextures_.insert(orderedTextures_.end(), quadTextures_.begin() + piece.first,
+                            quadTextures_.begin() + piece.first + piece.count);
+    piece.first = at;
+  }
+  if (!orderedQuads_.empty()) {
+    const size_t bytes = orderedQuads_.size() * sizeof(Quad);
+    Grow(quadBuffer_, bytes, quadCapacity_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), orderedQuads_.data());
+  }
+}
+
+void SceneRenderer::DrawLines(const glm::mat4& viewProjection) {
+  stats_.lineSegments = static_cast<int>(lineVertices_.size() / 2);
+  if (lineVertices_.empty()) return;
+  glUseProgram(lines_.id());
+  glUniformMatrix4fv(linesViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  Grow(lineBuffer_, lineVertices_.size() * sizeof(LineVertex), lineCapacity_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
+                  lineVertices_.data());
+  glBindVertexArray(lineVao_);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
+  ++stats_.drawCalls;
+}
+
+// See-through shape instances [begin, end), which may span several batches.
+void SceneRenderer::DrawSeeThroughShapes(uint32_t begin, uint32_t end) {
+  const auto& batches = shapes_.batches();
+  for (size_t i = shapes_.firstSeeThroughBatch(); i < batches.size(); ++i) {
+    const DrawList::Batch& b = batches[i];
+    const uint32_t from = std::max(begin, b.first), to = std::min(end, b.first + b.count);
+    if (from >= to) continue;
+    const Mesh& mesh = meshes_[b.shape];
+    glBindVertexArray(mesh.vao);
+    BindInstances(from);
+    glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(to - from));
+    ++stats_.drawCalls;
+  }
+}
+
+// Ordered quads [begin, end): one instanced call per run of one picture.
+void SceneRenderer::DrawQuads(uint32_t begin, uint32_t end, const glm::mat4& viewProjection) {
+  glUseProgram(quadProgram_.id());
+  glUniformMatrix4fv(quadViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(quadTexture_, 1);  // unit 0 keeps the shadow map for the shapes between
+  glActiveTexture(GL_TEXTURE1);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  glDisable(GL_CULL_FACE);
+  constexpr GLsizei stride = sizeof(Quad);
+  for (uint32_t run = begin; run < end;) {
+    uint32_t next = run + 1;
+    while (next < end && orderedTextures_[next] == orderedTextures_[run]) ++next;
+    const size_t base = static_cast<size_t>(run) * sizeof(Quad);
+    const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Quad, centre)));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Quad, halfRight)));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Quad, halfUp)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Quad, uv)));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Quad, color)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Quad, fill)));
+    glBindTexture(GL_TEXTURE_2D, orderedTextures_[run]);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(next - run));
+    ++stats_.drawCalls;
+    run = next;
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// The see-through shapes and the pieces of quads, merged far to near (a shape first when
+// both are as far). Each stretch of one kind is drawn at once.
+void SceneRenderer::DrawSeeThrough(const glm::mat4& viewProjection, const glm::vec3& eye) {
+  const auto& batches = shapes_.batches();
+  const auto& instances = shapes_.instances();
+  const uint32_t shapesBegin =
+      shapes_.firstSeeThroughBatch() < batches.size() ? batches[shapes_.firstSeeThroughBatch()].first
+                                                      : static_cast<uint32_t>(instances.size());
+  const auto shapesEnd = static_cast<uint32_t>(instances.size());
+  seeThroughDistance_.clear();
+  for (uint32_t i = shapesBegin; i < shapesEnd; ++i) {
+    const glm::vec3 d = glm::vec3(instances[i].model[3]) - eye;
+    seeThroughDistance_.push_back(glm::dot(d, d));
+  }
+  const auto shapeDistance = [&](uint32_t i) { return seeThroughDistance_[i - shapesBegin]; };
+  uint32_t shape = shapesBegin;
+  size_t piece = 0;
+  bool shapeState = false;
+  while (shape < shapesEnd || piece < pieces_.size()) {
+    const auto pieceFirst = [&](uint32_t s, size_t p) {
+      return p < pieces_.size() && (s >= shapesEnd || pieces_[p].distance > shapeDistance(s));
+    };
+    if (!pieceFirst(shape, piece)) {
+      uint32_t to = shape + 1;
+      while (to < shapesEnd && !pieceFirst(to, piece)) ++to;
+      if (!shapeState) {
+        glUseProgram(lit_.id());
+        glEnable(GL_CULL_FACE);
+        shapeState = true;
       }
-      age = std::fmod(age, ps->duration);
-      const float life = age / ps->duration;
-      const float turn = 6.2831853f * Hash01(static_cast<uint32_t>(k) * 2u + 1u);
-      const float reach = 0.5f + Hash01(static_cast<uint32_t>(k) * 2u + 2u);
-      const glm::vec3 drift(std::cos(turn) * reach, 0.6f + 0.4f * reach, std::sin(turn) * reach);
-      particles_.push_back(Point{origin + drift * (life * std::max(ps->startSize, 0.05f)),
-                              glm::vec4(1.0f, 1.0f, 1.0f, 0.85f * (1.0f - life)),
-                              0.3f * std::max(ps->startSize, 0.05f) * (1.0f - 0.5f * life)});
+      DrawSeeThroughShapes(shape, to);
+      shape = to;
+    } else {
+      size_t to = piece + 1;
+      while (to < pieces_.size() && pieceFirst(shape, to)) ++to;
+      DrawQuads(pieces_[piece].first, pieces_[to - 1].first + pieces_[to - 1].count, viewProjection);
+      shapeState = false;
+      piece = to;
     }
   }
 }
 
-void SceneRenderer::DrawEffects(const glm::mat4& viewProjection, const glm::mat4& projection, int height) {
-  stats_.lineSegments = static_cast<int>(lineVertices_.size() / 2);
-  stats_.particles = static_cast<int>(particles_.size());
-  if (!lineVertices_.empty()) {
-    glUseProgram(lines_.id());
-    glUniformMatrix4fv(linesViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    Grow(lineBuffer_, lineVertices_.size() * sizeof(LineVertex), lineCapacity_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
-                    lineVertices_.data());
-    glBindVertexArray(lineVao_);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
-    ++stats_.drawCalls;
-  }
-  if (!particles_.empty()) {
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    glUseProgram(points_.id());
-    glUniformMatrix4fv(pointsViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1f(pointsScale_, 0.5f * static_cast<float>(height) * projection[1][1]);
-    Grow(pointBuffer_, particles_.size() * sizeof(Point), pointCapacity_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particles_.size() * sizeof(Point)), particles_.data());
-    glBindVertexArray(pointVao_);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(particles_.size()));
-    ++stats_.drawCalls;
-    glDisable(GL_PROGRAM_POINT_SIZE);
-  }
-}
-
-void SceneRenderer::Render(const Scene* scene, int width, int height) {
+void SceneRenderer::Render(Engine* engine, int width, int height) {
   stats_ = Stats{};
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -533,20 +696,22 @@ void SceneRenderer::Render(const Scene* scene, int width, int height) {
   glUniform1i(litU_.shadowMap, 0);
   DrawBatches(0, shapes_.firstSeeThroughBatch(), false);
 
+  CollectLines();
+  CollectQuads(engine, *camera);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(shapes_.firstSeeThroughBatch(), shapes_.batches().size(), false);
+  DrawLines(viewProjection);
+  DrawSeeThrough(viewProjection, eye);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
-  if (scene != nullptr) {
-    CollectEffects();
-    DrawEffects(viewProjection, projection, height);
-  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,25 +11,34 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/ParticleSystem.h"
+#include "platform/sdl/CanvasWidgets.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/GlProgram.h"
 
 namespace clinic {
 class Camera;
-class LineRenderer;
-class ParticleSystem;
-class Scene;
-class TrailRenderer;
+class Canvas;
+class Engine;
 }  // namespace clinic
 
 namespace clinic::sdl {
 
+class TextCache;
+class Textures;
+
 // The 3-D view: every enabled MeshRenderer seen from Camera::main(), lit by Light::sun()
 // (a directional light plus ambient, with one orthographic shadow map around what the
-// camera looks at), then lines, trails and particles over them.
+// camera looks at); then lines and trails; then everything see-through, far to near.
 //
 // Shapes are drawn instanced, one draw call per batch of the frame's DrawList: opaque ones
-// by shape, then the see-through ones (colour alpha below 1) far to near, blended.
+// by shape, then the see-through ones (colour alpha below 1) blended, far to near, merged
+// with the flat pictures of the view, also far to near: sprites (SpriteRenderer), world-
+// space canvases (their widgets as CanvasWidgets lays them out, each canvas as one piece at
+// its position) and particle systems (camera-facing soft discs, each system as one piece).
+// Pictures are drawn as instanced quads, unlit, depth-tested without writing depth;
+// neighbours in that order with the same picture share a draw call, so all particles of the
+// frame are one call when nothing see-through stands between them.
 // Without a sun the colours are drawn unlit; without a camera only the sky is.
 class SceneRenderer {
  public:
@@ -43,6 +53,9 @@ class SceneRenderer {
     int drawCalls = 0;
     int lineSegments = 0;
     int particles = 0;
+    int sprites = 0;
+    int worldCanvases = 0;
+    int worldWidgets = 0;  // images and texts on world-space canvases
   };
 
   static constexpr glm::vec4 kSky{0.62f, 0.78f, 0.90f, 1.0f};
@@ -52,11 +65,13 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
   ~SceneRenderer();
 
-  // Needs the GL context current; false with a reason when a shader or buffer fails.
-  bool Init(const Options& options, std::string& error);
+  // Needs the GL context current; false with a reason when a shader or buffer fails. The
+  // text cache and textures are shared with the interface and must outlive this.
+  bool Init(const Options& options, TextCache& texts, Textures& textures, std::string& error);
   // Clears the window's framebuffer to the sky and draws the view into (0, 0, width,
-  // height). `scene` supplies lines, trails and particles (may be null).
-  void Render(const Scene* scene, int width, int height);
+  // height). `engine` supplies world-space canvases (may be null: lines, trails, sprites
+  // and particles are drawn still).
+  void Render(Engine* engine, int width, int height);
   const Stats& stats() const { return stats_; }
 
  private:
@@ -70,33 +85,58 @@ class SceneRenderer {
     glm::vec3 position;
     glm::vec4 color;
   };
-  struct Point {
-    glm::vec3 position;
+  // A flat picture in the view, as the quad program reads it per instance.
+  struct Quad {
+    glm::vec3 centre;
+    glm::vec3 halfRight, halfUp;
+    glm::vec4 uv;  // uvMin (top left), uvMax
     glm::vec4 color;
-    float size;  // metres across
+    glm::vec4 fill;  // as CanvasWidgets::Quad::fill
+  };
+  // Quads drawn as one piece in the far-to-near order.
+  struct Piece {
+    float distance;  // squared, from the camera
+    uint32_t first, count;  // in quads_
   };
 
   void Upload();
   void BindInstances(uint32_t first) const;
   void DrawBatches(size_t begin, size_t end, bool shadowPass);
-  void CollectEffects();
-  void DrawEffects(const glm::mat4& viewProjection, const glm::mat4& projection, int height);
+  void DrawSeeThroughShapes(uint32_t begin, uint32_t end);
+  void DrawQuads(uint32_t begin, uint32_t end, const glm::mat4& viewProjection);
+  void CollectLines();
+  void CollectQuads(Engine* engine, const Camera& camera);
+  void AddQuad(const glm::vec3& centre, const glm::vec3& halfRight, const glm::vec3& halfUp, const glm::vec4& uv,
+               const glm::vec4& color, const glm::vec4& fill, GLuint texture);
+  void ClosePiece(uint32_t first, const glm::vec3& at, const glm::vec3& eye);
+  void DrawLines(const glm::mat4& viewProjection);
+  void DrawSeeThrough(const glm::mat4& viewProjection, const glm::vec3& eye);
   glm::mat4 ShadowMatrix(const Camera& camera, const glm::vec3& lightDirection, float& texelWorld) const;
 
   Options options_;
   Stats stats_;
-  GlProgram lit_, depth_, lines_, points_;
+  GlProgram lit_, depth_, lines_, quadProgram_;
   std::array<Mesh, kShapeCount> meshes_{};
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
-  GLuint lineVao_ = 0, lineBuffer_ = 0, pointVao_ = 0, pointBuffer_ = 0;
-  size_t lineCapacity_ = 0, pointCapacity_ = 0;
+  GLuint lineVao_ = 0, lineBuffer_ = 0;
+  size_t lineCapacity_ = 0;
+  GLuint quadVao_ = 0, quadCorners_ = 0, quadBuffer_ = 0;
+  size_t quadCapacity_ = 0;
+  Textures* textures_ = nullptr;
+  std::optional<CanvasWidgets> widgets_;
 
   // Reused every frame.
   DrawList shapes_;
   std::vector<LineVertex> lineVertices_;
-  std::vector<Point> particles_;
+  std::vector<Quad> quads_, orderedQuads_;
+  std::vector<GLuint> quadTextures_, orderedTextures_;
+  std::vector<Piece> pieces_;
+  std::vector<float> seeThroughDistance_;  // of the see-through shape instances
+  std::vector<ParticleSystem::Particle> particles_;
+  std::vector<CanvasWidgets::Quad> widgetQuads_;
+  std::vector<Canvas*> worldCanvases_;
 
   struct Uniforms {
     GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, shadowMap, shadowOn,
@@ -104,7 +144,7 @@ class SceneRenderer {
   } litU_{};
   GLint depthViewProjection_ = -1;
   GLint linesViewProjection_ = -1;
-  GLint pointsViewProjection_ = -1, pointsScale_ = -1;
+  GLint quadViewProjection_ = -1, quadTexture_ = -1;
 };
 
 }  // namespace clinic::sdl
