@@ -73,7 +73,11 @@ struct SessionTools {
 bool SetUpSession(Engine& engine, const AppOptions& options, uint64_t seed,
                   std::optional<InputReplay::Recording> replay, SessionTools& tools, std::string& error) {
   if (replay) engine.Subsystem<InputReplay>().Play(std::move(*replay));
-  if (options.autoplay) engine.Subsystem<Autoplay>().AddWorld1Tour();
+  if (options.autoplay) {
+    Autoplay& bot = engine.Subsystem<Autoplay>();
+    bot.AddWorld1Tour();
+    bot.AddWorld1Economy();
+  }
   if (!options.recordFile.empty()) {
     tools.recorder = &engine.Subsystem<InputRecorder>();
     if (!tools.recorder->Start(options.recordFile, seed, error)) return false;

@@ -2,16 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
 #include "camera/DragTutorial.h"
 #include "content/Tuning.h"
+#include "content/World1Places.h"
+#include "economy/CashStack.h"
+#include "economy/ResourceCollector.h"
+#include "economy/UnlockableArea.h"
+#include "player/Container.h"
+#include "production/ItemHoarder.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "player/PlayerController.h"
 
@@ -67,7 +75,97 @@ class VisitGoal : public Autoplay::Goal {
   std::string name_;
 };
 
+// Something found in the scene by its object name, looked up again once it is gone.
+template <class T>
+class Named {
+ public:
+  explicit Named(std::string name) : name_(std::move(name)) {}
+  T* Get(Autoplay& bot) {
+    if (T* found = ref_.get()) return found;
+    GameObject* object = bot.engine().scene().Find(name_);
+    T* component = object ? object->GetComponent<T>() : nullptr;
+    ref_ = Ref<T>(component);
+    return component;
+  }
+
+ private:
+  std::string name_;
+  Ref<T> ref_;
+};
+
+class BuyAreaGoal : public Autoplay::Goal {
+ public:
+  explicit BuyAreaGoal(std::string area) : area_(area), name_("buy " + area) {}
+  std::string_view name() const override { return name_; }
+  bool Update(Autoplay& bot) override {
+    UnlockableArea* area = area_.Get(bot);
+    if (!area) return false;
+    if (area->state() == UnlockAreaState::Finished) return true;
+    const ResourceCollector* pad = area->collectArea();
+    if (area->state() != UnlockAreaState::InProgress || !pad) return false;  // not open yet
+    bot.StandAt(pad->transform().position());
+    return false;
+  }
+
+ private:
+  Named<UnlockableArea> area_;
+  std::string name_;
+};
+
+class PileGoal : public Autoplay::Goal {
+ public:
+  PileGoal(std::string pile, glm::vec3 stand, int count, bool take)
+      : pile_(pile), stand_(stand), count_(count), take_(take), name_((take ? "take from " : "give to ") + pile) {}
+  std::string_view name() const override { return name_; }
+  bool Update(Autoplay& bot) override {
+    ItemHoarder* pile = pile_.Get(bot);
+    Container* carrier = bot.Carrier();
+    if (!pile || !carrier || !pile->type) return false;
+    const int held = carrier->getItemCount(pile->type);
+    if (take_ ? (held >= count_ || !carrier->HasStoreSpace()) : (held <= 0 || !pile->HasSpace())) return true;
+    bot.StandAt(stand_);
+    return false;
+  }
+
+ private:
+  Named<ItemHoarder> pile_;
+  glm::vec3 stand_;
+  int count_;
+  bool take_;
+  std::string name_;
+};
+
+class CollectCashGoal : public Autoplay::Goal {
+ public:
+  CollectCashGoal(std::string stack, glm::vec3 stand) : stack_(stack), stand_(stand), name_("collect " + stack) {}
+  std::string_view name() const override { return name_; }
+  bool Update(Autoplay& bot) override {
+    CashStack* stack = stack_.Get(bot);
+    if (!stack) return false;
+    if (stack->CashAmount() <= 0) {
+      if (started_) return !stack->collecting();  // emptied by the walk
+      return ++emptyFrames_ >= kPatienceFrames;
+    }
+    started_ = true;
+    bot.StandAt(stand_);
+    return false;
+  }
+
+ private:
+  static constexpr int kPatienceFrames = 60;
+  Named<CashStack> stack_;
+  glm::vec3 stand_;
+  std::string name_;
+  bool started_ = false;
+  int emptyFrames_ = 0;
+};
+
 }  // namespace
+
+GameObject* PlayerObject(const Scene& scene) {
+  PlayerController* controller = scene.FindObjectOfType<PlayerController>();
+  return controller ? &controller->gameObject() : nullptr;
+}
 
 bool Autoplay::Reached(const glm::vec3& player, const glm::vec3& place) {
   return glm::length(Ground(player - place)) <= kReachDistance;
@@ -86,6 +184,18 @@ const std::vector<TourPlace>& Autoplay::World1Tour() {
 
 std::unique_ptr<Autoplay::Goal> Autoplay::StartGame() { return std::make_unique<StartGameGoal>(); }
 std::unique_ptr<Autoplay::Goal> Autoplay::Visit(TourPlace place) { return std::make_unique<VisitGoal>(std::move(place)); }
+std::unique_ptr<Autoplay::Goal> Autoplay::BuyArea(std::string area) {
+  return std::make_unique<BuyAreaGoal>(std::move(area));
+}
+std::unique_ptr<Autoplay::Goal> Autoplay::TakeFrom(std::string pile, glm::vec3 stand, int count) {
+  return std::make_unique<PileGoal>(std::move(pile), stand, count, true);
+}
+std::unique_ptr<Autoplay::Goal> Autoplay::GiveTo(std::string pile, glm::vec3 stand) {
+  return std::make_unique<PileGoal>(std::move(pile), stand, 0, false);
+}
+std::unique_ptr<Autoplay::Goal> Autoplay::CollectCash(std::string stack, glm::vec3 stand) {
+  return std::make_unique<CollectCashGoal>(std::move(stack), stand);
+}
 
 Autoplay::Autoplay(Engine& engine) : EngineSubsystem(engine), script_(engine.Subsystem<InputScript>()) {
   path_.corners.reserve(32);
@@ -100,9 +210,38 @@ void Autoplay::AddWorld1Tour() {
   for (const TourPlace& place : World1Tour()) AddGoal(Visit(place));
 }
 
+void Autoplay::AddWorld1Economy() {
+  constexpr int kUntilFull = std::numeric_limits<int>::max();
+  namespace places = content::places;
+  auto pile = [](const places::PilePlace& p) { return std::string(p.name); };
+  AddGoal(BuyArea("Area_BandageTable"));
+  // Two loads of gauze through the bandage table onto its shelf.
+  for (int round = 0; round < 2; ++round) {
+    AddGoal(TakeFrom(pile(places::kGauzePile), places::kGauzePile.stand, kUntilFull));
+    AddGoal(GiveTo(pile(places::kBandageMaterial), places::kBandageMaterial.stand));
+    AddGoal(TakeFrom(pile(places::kBandageProduct), places::kBandageProduct.stand, kUntilFull));
+    AddGoal(GiveTo(pile(places::kBandageShelf), places::kBandageShelf.stand));
+  }
+  AddGoal(CollectCash("Stack_Checkout", places::kCheckoutStackStand));
+  AddGoal(BuyArea("Area_WardA"));
+}
+
+Container* Autoplay::Carrier() {
+  Transform* player = Player();
+  return player ? player->gameObject().GetComponent<Container>() : nullptr;
+}
+
+bool Autoplay::StandAt(const glm::vec3& spot, float within) {
+  Transform* player = Player();
+  if (!player) return false;
+  if (glm::length(Ground(player->position() - spot)) <= within) return true;  // the finger stays lifted
+  WalkTo(spot);
+  return false;
+}
+
 Transform* Autoplay::Player() {
   if (Transform* t = player_.get(); t && t->gameObject().activeInHierarchy()) return t;
-  GameObject* found = engine().scene().FindWithTag("Player");
+  GameObject* found = PlayerObject(engine().scene());
   player_ = Ref<Transform>(found ? &found->transform() : nullptr);
   return player_.get();
 }

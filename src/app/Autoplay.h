@@ -18,7 +18,13 @@
 
 namespace clinic {
 
+class Container;
+class GameObject;
 class InputScript;
+class Scene;
+
+// The player's character in `scene` (the object with the player controller), or nullptr.
+GameObject* PlayerObject(const Scene& scene);
 
 // A named spot of a world that the bot walks to and the play report watches.
 struct TourPlace {
@@ -69,12 +75,27 @@ class Autoplay : public EngineSubsystem {
   static std::unique_ptr<Goal> StartGame();
   // Walks to `place` until it is reached.
   static std::unique_ptr<Goal> Visit(TourPlace place);
+  // Stands on the pad of the area named `area` with the finger lifted until the area is
+  // bought; met at once when it is bought already.
+  static std::unique_ptr<Goal> BuyArea(std::string area);
+  // Stands at `stand` beside the pile named `pile` until the carrier holds `count` of the
+  // pile's kind, or is full.
+  static std::unique_ptr<Goal> TakeFrom(std::string pile, glm::vec3 stand, int count);
+  // Stands at `stand` beside the pile named `pile` until the carrier holds none of the
+  // pile's kind, or the pile is full.
+  static std::unique_ptr<Goal> GiveTo(std::string pile, glm::vec3 stand);
+  // Walks onto the cash stack named `stack` and stays until it is empty; met without a walk
+  // when the stack holds nothing for a second.
+  static std::unique_ptr<Goal> CollectCash(std::string stack, glm::vec3 stand);
 
   explicit Autoplay(Engine& engine);
 
   void AddGoal(std::unique_ptr<Goal> goal);
   // Start the game, then the world 1 tour.
   void AddWorld1Tour();
+  // The first purchases of world 1: the bandage lab, two loads of gauze for its table and
+  // the shelf stocked with its bandages, the check-out desk's cash, then ward A.
+  void AddWorld1Economy();
 
   size_t goalCount() const { return goals_.size(); }
   size_t goalsDone() const { return current_; }
@@ -86,7 +107,7 @@ class Autoplay : public EngineSubsystem {
   double doneAtSeconds() const { return doneAt_; }
 
   // ---- Eyes and hands, for goals. ----
-  // The player's character (the object tagged "Player"), or nullptr.
+  // The player's character, or nullptr.
   Transform* Player();
   // The drag prompt is up.
   bool PromptShowing() const;
@@ -98,6 +119,11 @@ class Autoplay : public EngineSubsystem {
   void WalkTo(const glm::vec3& target);
   // Lifts the finger.
   void StopWalking();
+  // Walks to `spot` and lifts the finger once the player stands within `within` of it
+  // (on the ground); true while standing there.
+  bool StandAt(const glm::vec3& spot, float within = 0.3f);
+  // The player's carrier, or nullptr.
+  Container* Carrier();
   void NoteReached(std::string name) { placesReached_.push_back(std::move(name)); }
   // Where the finger goes down: the middle of the screen.
   static glm::vec2 PressPoint();

@@ -9,6 +9,7 @@
 
 #include "core/Inventory.h"
 #include "core/ItemType.h"
+#include "economy/UnlockableArea.h"
 #include "platform/AssetRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -61,7 +62,7 @@ void PlayReport::OnFrameEnd() {
   if (!begun_ || visited_.size() == places_.size()) return;
   Transform* player = player_.get();
   if (!player) {
-    GameObject* found = engine().scene().FindWithTag("Player");
+    GameObject* found = PlayerObject(engine().scene());
     if (!found) return;
     player_ = Ref<Transform>(&found->transform());
     player = player_.get();
@@ -88,10 +89,13 @@ PlayReport::Summary PlayReport::Collect() const {
   if (currency && cash) s.cash = currency->GetAmount(cash);
   const ItemType* gem = registry.Find<ItemType>("Gem");
   if (currency && gem) s.gems = currency->GetAmount(gem);
+  for (const UnlockableArea* area : UnlockableArea::All()) {
+    if (area->state() == UnlockAreaState::Finished) s.areasBought.push_back(area->gameObject().name());
+  }
   s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   Transform* player = player_.get();
   if (!player) {
-    if (GameObject* found = engine().scene().FindWithTag("Player")) player = &found->transform();
+    if (GameObject* found = PlayerObject(engine().scene())) player = &found->transform();
   }
   if (player) {
     const glm::vec3 p = player->position();

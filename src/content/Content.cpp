@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
 #include "content/Assets.h"
+#include "content/Icons.h"
+#include "content/ItemTemplates.h"
 #include "content/StartScenes.h"
 #include "content/Templates.h"
 #include "platform/LayerMask.h"
@@ -14,7 +16,9 @@ void RegisterAll() {
   LayerMask::SetLayerName(kGroundLayer, "Ground");
   LayerMask::SetLayerName(kWaterLayer, "Water");
   RegisterSharedAssets(registry);
+  RegisterIcons();
   RegisterTemplates(registry);
+  RegisterItemTemplates(registry);
   registry.MarkAuthored();
 }
 

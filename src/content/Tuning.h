@@ -30,6 +30,9 @@ inline constexpr std::array<ItemKindTuning, 12> kItemKinds{{
     {"Litter", 0, true},    // vacuumed trash
 }};
 
+// The value of one cash note.
+inline constexpr int kCashNoteValue = 5;
+
 // The starting cash pays exactly for the first two areas of the tutorial (20 + 30).
 inline constexpr int kStartingCash = 50;
 

@@ -15,6 +15,7 @@
 #include "content/Icons.h"
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
+#include "content/World1Stock.h"
 #include "core/LevelLoad.h"
 #include "core/LoadManager.h"
 #include "core/ParticlePool.h"
@@ -70,6 +71,17 @@ void BuildLifecycle(SceneBuilder& b) {
   if (GameObject* splash = r.FindTemplate("SplashBurst")) {
     loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(splash->GetComponent<ParticlePool>()));
   }
+  // The item visuals, the Herb pickup and the cash notes: every pool made before play.
+  for (const ItemKindTuning& kind : kItemKinds) {
+    if (GameObject* drop = r.FindTemplate("Drop_" + std::string(kind.name))) {
+      loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(drop->GetComponent<PooledMonobehaviour>()));
+    }
+  }
+  for (const char* name : {"HerbPickup", "CashNote"}) {
+    if (GameObject* t = r.FindTemplate(name)) {
+      loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(t->GetComponent<PooledMonobehaviour>()));
+    }
+  }
 }
 
 // The floor plan: a 40 × 40 field; the clinic inside x −16…14, z −14…14; the road to the
@@ -100,11 +112,6 @@ void BuildFloorPlan(SceneBuilder& b) {
   GameObject& furniture = b.Object("Furniture", {}, &level);
   b.Block("CheckInDesk", {-9, 0, -10.5f}, {2.4f, 1.0f, 0.8f}, kPalette.desk, 0, &furniture);
   b.Block("CheckOutDesk", {9, 0, -10}, {2.4f, 1.0f, 0.8f}, kPalette.desk, 0, &furniture);
-  b.Block("BandageTable", {-10, 0, -2}, {1.6f, 1.0f, 1.2f}, kPalette.machine, 0, &furniture);
-  b.Block("BandageShelf", {-5, 0, -3}, {2.0f, 1.5f, 0.6f}, kPalette.shelf, 0, &furniture);
-  b.Block("PillShelf", {-1, 0, -3}, {2.0f, 1.5f, 0.6f}, kPalette.shelf, 0, &furniture);
-  b.Block("PillPress", {10, 0, -1}, {1.6f, 1.0f, 1.2f}, kPalette.machine, 0, &furniture);
-  b.Block("SyrupMixer", {-10, 0, 5}, {1.6f, 1.0f, 1.2f}, kPalette.machine, 0, &furniture);
   b.Block("Rail", {-17.25f, 0, 5}, {4.5f, 0.9f, 0.6f}, kPalette.metal, 0, &furniture);
   b.Block("TruckBay", {-17.5f, 0, -5}, {2.2f, 0.05f, 4.5f}, kPalette.bay, 0, &furniture);
   int bed = 0;
@@ -115,7 +122,6 @@ void BuildFloorPlan(SceneBuilder& b) {
     b.Block("Bed" + std::to_string(bed++), {-12.5f, 0, z}, {2.2f, 0.6f, 1.2f}, kPalette.bed, 0, &furniture);
   }
   b.Post("TrashCan", {3, 0, -11}, 0.5f, 1.0f, kPalette.bin, PrimitiveShape::Cylinder, &furniture);
-  b.Block("DonationBox", {-3, 0, -13}, {0.8f, 1.0f, 0.8f}, kPalette.desk, 0, &furniture);
   b.Block("Bench", {-3, 0, -16.6f}, {2.0f, 0.5f, 0.6f}, kPalette.desk, 0, &furniture);
 
   GameObject& outside = b.Object("Outside", {}, &level);
@@ -371,7 +377,8 @@ void BuildWorld1(Scene& scene) {
   SceneBuilder b(scene);
   BuildLifecycle(b);
   BuildFloorPlan(b);
-  BuildPlayer(b);
+  CharacterMotor& motor = BuildPlayer(b);
+  BuildWorld1Stock(b, motor.gameObject(), *motor.graphics->gameObject().GetComponent<Animator>());
   GameObject& gameCamera = BuildCameraRig(b);
   BuildStartOfPlay(b, gameCamera);
 }

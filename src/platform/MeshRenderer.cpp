@@ -62,4 +62,21 @@ float MeshRenderer::GetFloat(std::string_view property) const { return GetColor(
 
 void MeshRenderer::SetFloat(std::string_view property, float value) { SetColor(property, glm::vec4(value, 0, 0, 0)); }
 
+glm::vec2 MeshRenderer::GetTextureOffset(std::string_view texture) const {
+  for (const TextureOffset& t : textureOffsets_) {
+    if (t.texture == texture) return t.offset;
+  }
+  return glm::vec2(0.0f);
+}
+
+void MeshRenderer::SetTextureOffset(std::string_view texture, const glm::vec2& offset) {
+  for (TextureOffset& t : textureOffsets_) {
+    if (t.texture == texture) {
+      t.offset = offset;
+      return;
+    }
+  }
+  textureOffsets_.push_back(TextureOffset{std::string(texture), offset});
+}
+
 }  // namespace clinic

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -34,6 +35,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer>, public IColorTarget {
   float GetFloat(std::string_view property) const;
   void SetFloat(std::string_view property, float value);
   bool HasProperty(std::string_view property) const;
+  // The offset of a texture property ("_MainTex"), for scrolling surfaces; (0, 0) until set.
+  glm::vec2 GetTextureOffset(std::string_view texture) const;
+  void SetTextureOffset(std::string_view texture, const glm::vec2& offset);
 
   glm::vec4 GetColor() const override { return GetColor("_Color"); }
   void SetColor(const glm::vec4& color) override { SetColor("_Color", color); }
@@ -53,7 +57,13 @@ class MeshRenderer : public ComponentOf<MeshRenderer>, public IColorTarget {
   Property* Find(std::string_view name);
   const Property* Find(std::string_view name) const;
 
+  struct TextureOffset {
+    std::string texture;
+    glm::vec2 offset;
+  };
+
   std::vector<Property> properties_{{"_Color", glm::vec4(1.0f)}};
+  std::vector<TextureOffset> textureOffsets_;
   int32_t drawIndex_ = -1;
 };
 

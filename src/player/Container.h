@@ -55,6 +55,11 @@ class Container : public ComponentOf<Container> {
   bool CanPick(ItemType* type) const;
   int getItemCount(ItemType* type) const;
 
+  // The carried inventory, made first when none was authored (as at creation). Packs call
+  // it when they wake before their container.
+  clinic::Inventory& PrepareInventory();
+  bool runtimeMade() const { return runtimeMade_; }
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

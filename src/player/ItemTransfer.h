@@ -38,8 +38,10 @@ class ItemTransfer : public ComponentOf<ItemTransfer, PooledMonobehaviour>, publ
   ItemTransfer* Create(const glm::vec3& pos, const glm::vec3& forward);
   // An instance at `pos` flying to the current position of `targetPoint` plus one unit up.
   ItemTransfer* Create(const glm::vec3& pos, Transform* targetPoint, Callback callBack = {});
-  // An instance at `pos` with identity rotation flying to the fixed `targetPoint`.
-  ItemTransfer* Create(const glm::vec3& pos, const glm::vec3& targetPoint, Callback callBack = {});
+  // An instance at `pos` with identity rotation flying to the fixed `targetPoint`. The
+  // callback has no default: with two points the call is the facing form above (pass {}
+  // for a flight without an arrival action).
+  ItemTransfer* Create(const glm::vec3& pos, const glm::vec3& targetPoint, Callback callBack);
 
   // Starts a flight toward the point `targetPos` returns, re-read every frame. With a
   // non-zero `forward` the visual ends looking along it. Replaces a flight in progress.
@@ -73,6 +75,7 @@ class ItemTransfer : public ComponentOf<ItemTransfer, PooledMonobehaviour>, publ
   bool update_ = false;
   float speedMult_ = 1.0f;
   glm::quat baseGRot_ = glm::identity<glm::quat>();
+  glm::vec3 baseScale_{1.0f};  // the template's scale, given back on the way home
 };
 
 }  // namespace clinic

@@ -64,6 +64,8 @@ class PickupItem : public ComponentOf<PickupItem, PooledMonobehaviour> {
   virtual void Collect(Container& catcher) = 0;
 
   void ObjectInitiated() override;
+  // A pickup out of its pool is a new one: not yet collected.
+  void OnEnable() override;
   void OnTriggerEnter(Collider& other) override;
   // Forgets the throw, callbacks, pending disappearance and listeners, then goes home.
   void OnDisable() override;
@@ -75,6 +77,8 @@ class PickupItem : public ComponentOf<PickupItem, PooledMonobehaviour> {
   // Marks the pickup taken: never collected again until it returns to its pool.
   void MarkCollected();
   void StopDrop();
+  // The figure's up axis (the shortest turn from world up), as the throw tumbles it.
+  static void SetUpAxis(Transform& figure, const glm::vec3& up);
 
  private:
   Routine Throw(glm::vec3 endPos, glm::vec3 forward);

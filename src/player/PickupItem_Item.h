@@ -34,6 +34,7 @@ class PickupItem_Item : public ComponentOf<PickupItem_Item, PickupItem>, public 
   void DeactivateObject() override { Deactive(); }
 
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Routine PickFlight(Ref<Transform> target, glm::vec3 offset, std::function<void()> onFinish);

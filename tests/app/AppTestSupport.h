@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <glm/vec3.hpp>
 
+#include "app/Autoplay.h"
 #include "content/Content.h"
 #include "core/LevelLoad.h"
 #include "platform/Engine.h"
@@ -79,7 +80,7 @@ class FreshWorld {
   Engine& engine() { return *engine_; }
   void Load() { ASSERT_TRUE(engine_->LoadScene(LevelLoad::StartScene)); }
   glm::vec3 PlayerPosition() const {
-    GameObject* player = engine_->scene().FindWithTag("Player");
+    GameObject* player = PlayerObject(engine_->scene());
     return player ? player->transform().position() : glm::vec3(-1000.0f);
   }
 

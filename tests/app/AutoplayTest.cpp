@@ -393,12 +393,15 @@ TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayRepo
   EXPECT_EQ(number("game_seconds"), 120.0);
   EXPECT_GE(number("wall_seconds"), 0.0);
   EXPECT_EQ(number("places_total"), 9.0);
-  EXPECT_EQ(number("cash"), 50.0);
+  EXPECT_EQ(number("cash"), 0.0) << "the starting cash paid for the bandage lab and ward A";
   EXPECT_EQ(number("gems"), 0.0);
   EXPECT_EQ(number("customers_served"), 0.0);
   EXPECT_EQ(number("tutorial_step"), 0.0);
   const Json* areas = json.Get("areas_bought");
-  ASSERT_TRUE(areas && areas->kind == Json::Kind::Array && areas->items.empty()) << text;
+  ASSERT_TRUE(areas && areas->kind == Json::Kind::Array) << text;
+  std::vector<std::string> bought;
+  for (const Json& a : areas->items) bought.push_back(a.text);
+  EXPECT_EQ(bought, (std::vector<std::string>{"Area_BandageTable", "Area_WardA"})) << text;
   const Json* places = json.Get("places_visited");
   ASSERT_TRUE(places && places->kind == Json::Kind::Array) << text;
   std::set<std::string> names;

@@ -1,0 +1,564 @@
+#include "content/World1Stock.h"
+
+#include <string>
+#include <vector>
+
+#include "content/Assets.h"
+#include "content/PaymentPadDisplay.h"
+#include "content/SceneBuilder.h"
+#include "content/Tuning.h"
+#include "content/World1Places.h"
+#include "core/SaveKey_Manual.h"
+#include "economy/AutoCashGenerator.h"
+#include "economy/AutoUnlocker.h"
+#include "economy/CashStack.h"
+#include "economy/CustomerLevelUp.h"
+#include "economy/LevelCheck.h"
+#include "economy/ObjectActivator.h"
+#include "economy/ResourceCollector.h"
+#include "economy/UnlockAreaMultiTargeter.h"
+#include "economy/UnlockableArea.h"
+#include "economy/Unlockable_Upgrade.h"
+#include "economy/WorldSwap.h"
+#include "platform/Animation.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Maths.h"
+#include "platform/NavMeshSource.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "player/CarrierPack_Stack.h"
+#include "player/Container.h"
+#include "player/InputProvider.h"
+#include "player/ItemTransfer.h"
+#include "player/PickupItem_Cash.h"
+#include "player/PickupItem_Item.h"
+#include "production/Factory.h"
+#include "production/HoarderEmptier.h"
+#include "production/HoarderFiller.h"
+#include "production/HoarderRailFill.h"
+#include "production/HoarderTruckFill.h"
+#include "production/ItemHoarder.h"
+#include "production/ItemHoarder_UI.h"
+#include "production/ItemShelf.h"
+#include "production/MaterialTiling.h"
+#include "production/PickupItemSpawner.h"
+#include "production/PointHolder.h"
+
+namespace clinic::content {
+namespace {
+
+using namespace places;
+
+constexpr float kServeRate = 0.15f;  // every filler and emptier
+
+template <class T>
+T& Template(const char* name) {
+  GameObject* t = AssetRegistry::Instance().FindTemplate(name);
+  T* c = t ? t->GetComponent<T>() : nullptr;
+  if (!c) MissingAsset(name);
+  return *c;
+}
+
+// A small world-space panel, always square to the camera, `offset` from `parent`'s
+// origin: `text` over `width` × `height` canvas units, with `icon` on its left when given.
+struct Label {
+  Text& text;
+  Image* icon = nullptr;
+};
+Label WorldLabel(SceneBuilder& b, GameObject& parent, std::string name, std::string text, glm::vec3 offset,
+                 float width = 160.0f, float height = 60.0f, int fontSize = 44,
+                 glm::vec4 color = {0.15f, 0.15f, 0.2f, 1}, const Sprite* icon = nullptr) {
+  GameObject& panel = b.Object(std::move(name), parent.transform().position() + offset, &parent);
+  Canvas& canvas = panel.AddComponent<Canvas>();
+  canvas.renderMode = Canvas::RenderMode::WorldSpace;
+  canvas.worldScale = 0.007f;
+  canvas.canvasSize = {width, height};
+  canvas.faceCamera = true;
+  const float split = icon ? height / width : 0.0f;  // a square for the icon
+  Image* picture = nullptr;
+  if (icon) {
+    GameObject& i = b.Object("Icon", panel.transform().position(), &panel);
+    i.AddComponent<RectTransform>().Set({0, 0}, {split, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+    picture = &i.AddComponent<Image>();
+    picture->sprite = Ref<const Sprite>(icon);
+    picture->raycastTarget = false;
+  }
+  GameObject& label = b.Object("Text", panel.transform().position(), &panel);
+  label.AddComponent<RectTransform>().Set({split, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Text& t = label.AddComponent<Text>();
+  t.text = std::move(text);
+  t.fontSize = fontSize;
+  t.color = color;
+  t.raycastTarget = false;
+  return {t, picture};
+}
+
+// The zone in which a carrier is served: from the pile to the spot in front of it and a
+// little around, two units high from the floor.
+BoxCollider& ServeZone(GameObject& pileNode, const PilePlace& place, glm::vec2 footprint) {
+  BoxCollider& zone = pileNode.AddComponent<BoxCollider>();
+  zone.isTrigger = true;
+  const glm::vec3 toStand = place.stand - place.pile;
+  zone.center = {toStand.x * 0.5f, 1.0f - place.pile.y, toStand.z * 0.5f};
+  zone.size = {std::abs(toStand.x) + footprint.x + 0.8f, 2.0f, std::abs(toStand.z) + footprint.y + 0.8f};
+  return zone;
+}
+
+struct PileSpec {
+  const PilePlace& place;
+  const char* kind;
+  ScriptableProperty<int> capacity;
+  glm::ivec3 cells;
+  glm::vec3 cell;
+  HoarderType registry;
+  enum class Serve { Fill, Empty } serve;
+  bool ignoreWorker = false;
+  glm::vec3 workerLocalPos{0.0f, 0.0f, -1.3f};
+  bool stand = true;  // a low table under the pile
+};
+
+ItemHoarder& Pile(SceneBuilder& b, GameObject& parent, const PileSpec& s) {
+  GameObject& node = b.Object(std::string(s.place.name), s.place.pile, &parent);
+  ItemHoarder& pile = node.AddComponent<ItemHoarder>();
+  pile.type = &Asset<ItemType>(s.kind);
+  pile.capacity = s.capacity;
+  pile.cellsCount = s.cells;
+  pile.size = s.cell;
+  pile.hoarderType = s.registry;
+  pile.ignoreWorker = s.ignoreWorker;
+  pile.workerLocalPos = s.workerLocalPos;
+  const glm::vec2 footprint{s.cell.x * static_cast<float>(s.cells.x), s.cell.z * static_cast<float>(s.cells.z)};
+  ServeZone(node, s.place, footprint);
+  if (s.serve == PileSpec::Serve::Fill) {
+    node.AddComponent<HoarderFiller>().fillRate = kServeRate;
+  } else {
+    node.AddComponent<HoarderEmptier>().emptyRate = kServeRate;
+  }
+  if (s.stand && s.place.pile.y > 0.05f) {
+    // Items lie from the node down-grid (rows toward −z): the table sits under them.
+    b.Shape(node, PrimitiveShape::Box, {footprint.x + 0.2f, s.place.pile.y, footprint.y + 0.2f}, kPalette.desk,
+            {0.0f, -s.place.pile.y * 0.5f, 0.0f});
+  }
+  ItemHoarder_UI& ui = node.AddComponent<ItemHoarder_UI>();
+  ui.targetHoarder = Ref<ItemHoarder>(&pile);
+  const Label label = WorldLabel(b, node, "Count", "0/0", {0.0f, 1.6f, 0.0f}, 220, 60, 44, {0.15f, 0.15f, 0.2f, 1},
+                                 pile.type->Icon);
+  ui.capacity_txt = Ref<Text>(&label.text);
+  ui.icon = Ref<Image>(label.icon);
+  return pile;
+}
+
+// ---- The player's carrier. ----
+
+void BuildCarrier(SceneBuilder& b, GameObject& player, Animator& anim) {
+  player.SetTag("Container");
+  GameObject& figure = anim.gameObject();
+  GameObject& pack = b.Object("Pack", figure.transform().position() + glm::vec3(0.0f, 0.95f, -0.42f), &figure);
+  GameObject& notice = b.Object("FullNotice", pack.transform().position(), &pack);
+  WorldLabel(b, notice, "Max", "MAX", {}, 160, 60, 50, {0.85f, 0.15f, 0.15f, 1});
+  notice.SetActive(false);
+  CarrierPack_Stack& stack = pack.AddComponent<CarrierPack_Stack>();
+  stack.anim = Ref<Animator>(&anim);
+  stack.max_obj = Ref<GameObject>(&notice);
+
+  Container& carrier = player.AddComponent<Container>();
+  carrier.Inventory = &Asset<Inventory>("PlayerBag");
+  carrier.inputprovider = &Asset<InputProvider>("InputProvider");
+  carrier.pack = Ref<CarrierPack>(&stack);
+  carrier.capacity = &Asset<ScriptableInt>("PlayerCarryCapacity");
+  carrier.IsPickupAllowed = true;
+}
+
+// ---- Production lines. ----
+
+struct Lines {
+  Component* bandageTable = nullptr;
+  Component* bandageShelf = nullptr;
+  Component* pillPress = nullptr;
+  Component* pillShelf = nullptr;
+  Component* herbGarden = nullptr;
+  Component* syrupMixer = nullptr;
+  Component* syrupShelf = nullptr;
+  Component* rail = nullptr;
+};
+
+// A machine: its body, its material pile (filled by carriers) and its product pile.
+Factory& Machine(SceneBuilder& b, GameObject& parent, std::string name, glm::vec3 at, const PilePlace& material,
+                 const char* materialKind, const PilePlace& product, const char* productKind, int perItem,
+                 const char* duration, const char* unlocked, ScriptableProperty<int> productCapacity,
+                 HoarderType productRegistry, bool productIgnoreWorker) {
+  GameObject& machine = b.Object(name, at, &parent);
+  GameObject& body = b.Object("Body", at, &machine);
+  GameObject& block = b.Block("Machine", at, {1.6f, 1.0f, 1.2f}, kPalette.machine, 0, &body);
+  b.Shape(block, PrimitiveShape::Cylinder, {0.5f, 0.4f, 0.5f}, kPalette.metal, {0.0f, 1.2f, 0.0f});
+  GameObject& point = b.Object("ProducePoint", at + glm::vec3(0.0f, 1.05f, 0.0f), &body);
+  Factory& factory = machine.AddComponent<Factory>();
+  factory.resourcePerItem = perItem;
+  factory.producePoint = Ref<Transform>(&point.transform());
+  factory.produceDuration = ScriptableProperty<float>::Shared(Asset<ScriptableFloat>(duration));
+  factory.unlockBool = &Asset<ScriptableBool>(unlocked);
+  factory.graphic = Ref<GameObject>(&body);
+  factory.material_hoarder = Ref<ItemHoarder>(&Pile(
+      b, body, {material, materialKind, ScriptableProperty<int>::Constant(8), {2, 2, 2}, {0.4f, 0.3f, 0.4f},
+                HoarderType::Factory, PileSpec::Serve::Fill}));
+  ItemHoarder& out = Pile(b, body,
+                          {product, productKind, productCapacity, {2, 2, 2}, {0.45f, 0.3f, 0.4f}, productRegistry,
+                           PileSpec::Serve::Empty, productIgnoreWorker});
+  factory.product_hoarder = Ref<ItemHoarder>(&out);
+  return factory;
+}
+
+// A shelf customers take from: its body (shown once bought), the pile on top, the points
+// where customers stand.
+ItemShelf& Shelf(SceneBuilder& b, GameObject& parent, std::string name, const PilePlace& place, const char* kind) {
+  const glm::vec3 at{place.pile.x, 0.0f, place.pile.z};
+  GameObject& shelfNode = b.Object(name, at, &parent);
+  ItemShelf& shelf = shelfNode.AddComponent<ItemShelf>();
+  GameObject& content = b.Object("Body", at, &shelfNode);
+  GameObject& body = b.Block("Frame", at, {2.0f, place.pile.y, 0.7f}, kPalette.shelf, 0, &content);
+  b.Shape(body, PrimitiveShape::Box, {2.1f, 0.06f, 0.8f}, kPalette.desk, {0.0f, place.pile.y, 0.0f});
+  Pile(b, content,
+       {place, kind, ScriptableProperty<int>::Shared(Asset<ScriptableInt>("ShelfCapacity")), {4, 2, 2},
+        {0.45f, 0.3f, 0.3f}, HoarderType::Shelf, PileSpec::Serve::Fill, false, {0.0f, 0.0f, 1.3f}, false});
+  GameObject& points = b.Object("CustomerPoints", at, &shelfNode);
+  PointHolder& holder = points.AddComponent<PointHolder>();
+  holder.localposes = {{-0.8f, 0.0f, -1.3f}, {0.0f, 0.0f, -1.3f}, {0.8f, 0.0f, -1.3f}};
+  shelf.customerStandPoint = Ref<PointHolder>(&holder);
+  shelf.content = Ref<GameObject>(&content);
+  return shelf;
+}
+
+HoarderTruckFill& BuildTruckLine(SceneBuilder& b, GameObject& parent) {
+  GameObject& line = b.Object("TruckLine", kTruckParked, &parent);
+  // The main pile comes first under the line: the truck finds it before its own load.
+  Pile(b, line,
+       {kGauzePile, "Gauze", ScriptableProperty<int>::Constant(8), {2, 2, 2}, {0.45f, 0.3f, 0.45f},
+        HoarderType::Provider, PileSpec::Serve::Empty});
+  GameObject& truck = b.Object("Truck", kTruckParked, &line);
+  b.Shape(truck, PrimitiveShape::Box, {1.8f, 1.4f, 3.0f}, {0.9f, 0.9f, 0.92f, 1}, {0.0f, 1.1f, -0.5f});
+  b.Shape(truck, PrimitiveShape::Box, {1.8f, 1.1f, 1.1f}, {0.3f, 0.55f, 0.85f, 1}, {0.0f, 0.95f, 1.6f});
+  for (float x : {-0.85f, 0.85f}) {
+    for (float z : {-1.4f, 1.4f}) {
+      b.Shape(truck, PrimitiveShape::Cylinder, {0.7f, 0.25f, 0.7f}, {0.15f, 0.15f, 0.15f, 1}, {x, 0.35f, z})
+          .castShadows = false;
+    }
+  }
+  GameObject& back = b.Object("TruckBack", kTruckParked + glm::vec3(0.0f, 1.85f, 0.2f), &truck);
+  ItemHoarder& load = back.AddComponent<ItemHoarder>();
+  load.type = &Asset<ItemType>("Gauze");
+  load.capacity = ScriptableProperty<int>::Constant(8);
+  load.cellsCount = {2, 2, 2};
+  load.size = {0.45f, 0.3f, 0.45f};
+  load.ignoreWorker = true;
+
+  HoarderTruckFill& fill = line.AddComponent<HoarderTruckFill>();
+  fill.fillAtStart = true;
+  fill.dropRate = 0.2f;
+  fill.truckDuration = ScriptableProperty<float>::Shared(Asset<ScriptableFloat>("TruckInterval"));
+  Animation& drive = truck.AddComponent<Animation>();
+  HoarderTruckFill::AuthorTruckClips(drive, glm::vec3(0.0f), 30.0f, 2.5f);
+  fill.truck = Ref<Animation>(&drive);
+  fill.truckBack = Ref<ItemHoarder>(&load);
+  line.AddComponent<AutoUnlocker>().target = Ref<Component>(&fill);
+  return fill;
+}
+
+PickupItemSpawner& BuildHerbGarden(SceneBuilder& b, GameObject& parent) {
+  GameObject& garden = b.Object("HerbGarden", kHerbGarden, &parent);
+  PickupItemSpawner& spawner = garden.AddComponent<PickupItemSpawner>();
+  spawner.targetItem = Ref<PickupItem_Item>(&Template<PickupItem_Item>("HerbPickup"));
+  spawner.Capacity = ScriptableProperty<int>::Shared(Asset<ScriptableInt>("HerbSpots"));
+  spawner.SpawnRate = 3.0f;
+  spawner._workerPoint = {{-1.5f, 0.0f, 0.0f}, {-1.5f, 0.0f, 2.0f}};
+  int i = 0;
+  for (float z : {1.5f, 3.5f}) {
+    for (float x : {15.5f, 17.0f, 18.5f}) {
+      GameObject& spot = b.Object("Spot" + std::to_string(i++), {x, 0.0f, z}, &garden);
+      GameObject& marker = b.Object("Marker", {x, 0.03f, z}, &spot);
+      b.Shape(marker, PrimitiveShape::Cylinder, {0.9f, 0.04f, 0.9f}, {0.42f, 0.3f, 0.18f, 1}).castShadows = false;
+      GameObject& point = b.Object("Point", {x, 0.0f, z}, &spot);
+      spawner.SpawnPoints.push_back(Ref<Transform>(&point.transform()));
+    }
+  }
+  return spawner;
+}
+
+HoarderRailFill& BuildRail(SceneBuilder& b, GameObject& parent) {
+  GameObject& railNode = b.Object("Conveyor", kRailStart, &parent);
+  HoarderRailFill& rail = railNode.AddComponent<HoarderRailFill>();
+  GameObject& start = b.Object("RailStart", kRailStart, &railNode);
+  GameObject& end = b.Object("RailEnd", kRailEnd, &railNode);
+  rail.railstartPoint = Ref<Transform>(&start.transform());
+  rail.railEndPoint = Ref<Transform>(&end.transform());
+  rail.SpawnRate = 2.0f;
+  rail.railSpeed = 1.5f;
+  const glm::vec3 mid = (kRailStart + kRailEnd) * 0.5f;
+  GameObject& belt = b.Object("Belt", {mid.x, 0.0f, mid.z}, &railNode);
+  MeshRenderer& surface = b.Shape(belt, PrimitiveShape::Box, {4.6f, 0.06f, 0.5f}, {0.25f, 0.25f, 0.28f, 1},
+                                  {0.0f, kRailStart.y - 0.03f, 0.0f});
+  MaterialTiling& tiling = belt.AddComponent<MaterialTiling>();
+  tiling.Speed = {0.0f, 0.8f};
+  tiling.Rndrer = Ref<MeshRenderer>(&surface);
+  rail.railTile = Ref<MaterialTiling>(&tiling);
+  GameObject& machine = b.Object("VialMachine", kRailStart + glm::vec3(-0.2f, -0.9f, 0.0f), &railNode);
+  b.Shape(machine, PrimitiveShape::Box, {0.9f, 1.6f, 1.1f}, kPalette.machine, {0.0f, 0.8f, 0.0f});
+  rail.ActiveObjects = {Ref<GameObject>(&machine)};
+  rail.hoarder = Ref<ItemHoarder>(&Pile(b, parent,
+                                        {kVialPile, "Vial", ScriptableProperty<int>::Constant(6), {2, 2, 2},
+                                         {0.4f, 0.32f, 0.4f}, HoarderType::Provider, PileSpec::Serve::Empty}));
+  return rail;
+}
+
+Lines BuildLines(SceneBuilder& b, GameObject& stock) {
+  Lines l;
+  GameObject& bandage = b.Object("BandageLine", {}, &stock);
+  BuildTruckLine(b, bandage);
+  Factory& table = Machine(b, bandage, "BandageTable", kBandageTable, kBandageMaterial, "Gauze", kBandageProduct,
+                           "Bandage", 1, "BandageDuration", "BandageTableUnlocked",
+                           ScriptableProperty<int>::Constant(8), HoarderType::Provider, false);
+  ItemShelf& bandageShelf = Shelf(b, bandage, "BandageShelf", kBandageShelf, "Bandage");
+  table.connectedShelf = Ref<ItemShelf>(&bandageShelf);
+  l.bandageTable = &table;
+  l.bandageShelf = &bandageShelf;
+
+  GameObject& pill = b.Object("PillLine", {}, &stock);
+  l.herbGarden = &BuildHerbGarden(b, pill);
+  Factory& press = Machine(b, pill, "PillPress", kPillPress, kPillMaterial, "Herb", kPillProduct, "Pill", 1,
+                           "PillDuration", "PillPressUnlocked", ScriptableProperty<int>::Constant(8),
+                           HoarderType::Provider, false);
+  ItemShelf& pillShelf = Shelf(b, pill, "PillShelf", kPillShelf, "Pill");
+  press.connectedShelf = Ref<ItemShelf>(&pillShelf);
+  l.pillPress = &press;
+  l.pillShelf = &pillShelf;
+
+  GameObject& syrup = b.Object("SyrupLine", {}, &stock);
+  l.rail = &BuildRail(b, syrup);
+  // The mixer's product pile is the self-serve shelf: customers empty it directly.
+  Factory& mixer = Machine(b, syrup, "SyrupMixer", kSyrupMixer, kSyrupMaterial, "Vial", kSyrupShelf, "Syrup", 2,
+                           "SyrupDuration", "SyrupMixerUnlocked", ScriptableProperty<int>::Constant(8),
+                           HoarderType::Shelf, true);
+  ItemShelf& syrupShelf = mixer.product_hoarder->gameObject().AddComponent<ItemShelf>();
+  GameObject& points = b.Object("CustomerPoints", kSyrupShelf.pile, &mixer.product_hoarder->gameObject());
+  points.AddComponent<PointHolder>().localposes = {{-0.6f, -kSyrupShelf.pile.y, -1.3f},
+                                                   {0.6f, -kSyrupShelf.pile.y, -1.3f}};
+  syrupShelf.customerStandPoint = Ref<PointHolder>(points.GetComponent<PointHolder>());
+  mixer.connectedShelf = Ref<ItemShelf>(&syrupShelf);
+  l.syrupMixer = &mixer;
+  l.syrupShelf = &syrupShelf;
+  return l;
+}
+
+// ---- Cash stacks. ----
+
+CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const std::string& key, glm::vec3 corner,
+                 glm::ivec3 cells, glm::vec3 cell, float depleteRate, bool hasCapacity) {
+  GameObject& node = b.Object(std::move(name), corner, &parent);
+  SaveKey_Manual& saveKey = node.AddComponent<SaveKey_Manual>();
+  saveKey.useWorldLevel = false;  // the stack adds the world key itself
+  saveKey.CustomKey = key;
+  BoxCollider& zone = node.AddComponent<BoxCollider>();
+  zone.isTrigger = true;
+  const glm::vec3 extent{cell.x * static_cast<float>(cells.x), 1.0f, cell.z * static_cast<float>(cells.z)};
+  zone.center = {extent.x * 0.5f, 0.5f, -extent.z * 0.5f};
+  zone.size = {extent.x + 0.4f, 1.0f, extent.z + 0.4f};
+  GameObject& mat = b.Object("Mat", corner, &node);
+  b.Shape(mat, PrimitiveShape::Box, {extent.x + 0.3f, 0.02f, extent.z + 0.3f}, {0.85f, 0.8f, 0.55f, 1},
+          {extent.x * 0.5f, 0.01f, -extent.z * 0.5f})
+      .castShadows = false;
+  CashStack& stack = node.AddComponent<CashStack>();
+  stack.cellsCount = cells;
+  stack.size = cell;
+  stack.depleteRate = depleteRate;
+  stack.cashPrefab = Ref<PickupItem_Cash>(&Template<PickupItem_Cash>("CashNote"));
+  stack.cashKey = Ref<SaveKey>(&saveKey);
+  stack.currencyInventory = &Asset<Inventory>("CurrencyInventory");
+  stack.hasCapacity = hasCapacity;
+  stack.col = Ref<Collider>(&zone);
+  return stack;
+}
+
+void BuildStacks(SceneBuilder& b, GameObject& stock) {
+  GameObject& stacks = b.Object("CashStacks", {}, &stock);
+  Stack(b, stacks, "Stack_Checkout", "Stack_Checkout", kCheckoutStackCorner, {3, 6, 4}, {0.5f, 0.12f, 0.32f}, 0.05f,
+        false);
+  const char* ward[] = {"A0", "A1", "A2", "B0", "B1", "B2", "C0", "C1"};
+  for (size_t i = 0; i < kBeds.size(); ++i) {
+    const std::string key = std::string("Stack_Bed") + ward[i];
+    Stack(b, stacks, key, key, kBeds[i] + glm::vec3(-0.5f, 0.0f, -1.4f), {2, 3, 2}, {0.5f, 0.12f, 0.32f}, 0.1f,
+          false);
+  }
+}
+
+// ---- Areas. ----
+
+struct AreaSpec {
+  const AreaPlace& place;
+  std::vector<UnlockResource> price;
+  Component* target;
+  std::vector<UnlockableArea*> after;
+};
+
+UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
+  GameObject& node = b.Object(std::string(s.place.id), s.place.pad, &parent);
+  SaveKey_Manual& key = node.AddComponent<SaveKey_Manual>();
+  key.useWorldLevel = true;
+  key.CustomKey = std::string(s.place.id);
+
+  GameObject& content = b.Object("Pad", s.place.pad, &node);
+  BoxCollider& zone = content.AddComponent<BoxCollider>();
+  zone.isTrigger = true;
+  zone.center = {0.0f, 1.0f, 0.0f};
+  zone.size = {1.8f, 2.0f, 1.8f};
+  b.Shape(content, PrimitiveShape::Cylinder, {1.9f, 0.04f, 1.9f}, {0.98f, 0.85f, 0.25f, 1}, {0.0f, 0.02f, 0.0f})
+      .castShadows = false;
+  b.Shape(content, PrimitiveShape::Cylinder, {1.55f, 0.05f, 1.55f}, {0.98f, 0.96f, 0.88f, 1}, {0.0f, 0.025f, 0.0f})
+      .castShadows = false;
+  GameObject& fill = b.Object("Fill", s.place.pad + glm::vec3(0.0f, 0.03f, 0.0f), &content);
+  b.Shape(fill, PrimitiveShape::Cylinder, {1.5f, 0.04f, 1.5f}, {0.35f, 0.75f, 0.4f, 1}).castShadows = false;
+  fill.transform().SetLocalScale({0.0f, 1.0f, 0.0f});
+
+  ResourceCollector& collector = content.AddComponent<ResourceCollector>();
+  collector.cashSpawnRate = 0.05f;
+  collector.collectRadius = 0.8f;
+  collector.collectPoint = Ref<Transform>(&content.transform());
+  collector.customInventory = &Asset<Inventory>("CurrencyInventory");
+  collector.vpcCurve = AnimationCurve::Smooth({{0.0f, 1.0f}, {10.0f, 3.0f}, {20.0f, 10.0f}, {30.0f, 40.0f}});
+
+  long long price = 0;
+  std::string priceText;
+  for (const UnlockResource& r : s.price) {
+    price += r.Count;
+    if (!priceText.empty()) priceText += " + ";
+    priceText += std::to_string(r.Count) + " " + r.type->Name;
+  }
+  PaymentPadDisplay& display = content.AddComponent<PaymentPadDisplay>();
+  display.collector = Ref<ResourceCollector>(&collector);
+  display.fill = Ref<Transform>(&fill.transform());
+  display.board = Ref<Text>(&WorldLabel(b, content, "PriceBoard", std::to_string(price), {0.0f, 1.2f, 0.9f}, 240,
+                                        80, 60, {0.1f, 0.35f, 0.12f, 1}, s.price.front().type->Icon)
+                                 .text);
+  display.price = price;
+
+  UnlockableArea& area = node.AddComponent<UnlockableArea>();
+  area.targetBehaviour = Ref<Component>(s.target);
+  area.content = Ref<GameObject>(&content);
+  area.resource = s.price;
+  for (UnlockableArea* dep : s.after) area.dependentAreas.push_back(Ref<UnlockableArea>(dep));
+  return area;
+}
+
+// Stands in for what a later part of the clinic brings (staff, decorations, gardens):
+// shown once its area is bought.
+ObjectActivator& Placeholder(SceneBuilder& b, GameObject& parent, std::string name, glm::vec3 at, glm::vec4 color,
+                             std::string label) {
+  GameObject& holder = b.Object(name + "Activator", at, &parent);
+  GameObject& thing = b.Object(std::move(name), at, &holder);
+  b.Shape(thing, PrimitiveShape::Box, {0.9f, 0.9f, 0.9f}, color, {0.0f, 0.45f, 0.0f});
+  WorldLabel(b, thing, "Sign", std::move(label), {0.0f, 1.4f, 0.0f}, 260, 60, 40);
+  thing.SetActive(false);
+  ObjectActivator& activator = holder.AddComponent<ObjectActivator>();
+  activator.target = Ref<GameObject>(&thing);
+  return activator;
+}
+
+Component& Several(GameObject& node, std::vector<Component*> targets) {
+  UnlockAreaMultiTargeter& m = node.AddComponent<UnlockAreaMultiTargeter>();
+  for (Component* t : targets) m.targets.push_back(Ref<Component>(t));
+  return m;
+}
+
+void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
+  GameObject& areas = b.Object("Areas", {}, &stock);
+  GameObject& targets = b.Object("AreaTargets", {}, &stock);
+  ItemType& cash = Asset<ItemType>("Cash");
+  auto price = [&](int count) { return std::vector<UnlockResource>{{&cash, count}}; };
+  auto levelUp = [&](const char* name, const char* level) -> Component& {
+    GameObject& o = b.Object(name, {}, &targets);
+    Unlockable_Upgrade& u = o.AddComponent<Unlockable_Upgrade>();
+    u.targetLevel = &Asset<ScriptableInt>(level);
+    return u;
+  };
+  auto customers = [&](const char* name) -> Component& {
+    GameObject& o = b.Object(name, {}, &targets);
+    CustomerLevelUp& c = o.AddComponent<CustomerLevelUp>();
+    c.customerLevel = &Asset<ScriptableInt>("CustomerLevel");
+    return c;
+  };
+  auto group = [&](const char* name, std::vector<Component*> parts) -> Component& {
+    return Several(b.Object(name, {}, &targets), std::move(parts));
+  };
+  auto placeholder = [&](const char* name, glm::vec3 at, glm::vec4 color, const char* label) -> Component& {
+    return Placeholder(b, targets, name, at, color, label);
+  };
+  auto at = [&](int i) -> const AreaPlace& { return kAreas[static_cast<size_t>(i)]; };
+  const glm::vec4 staff{0.45f, 0.7f, 0.95f, 1}, ward{0.75f, 0.9f, 0.98f, 1}, decor{0.95f, 0.6f, 0.7f, 1};
+
+  Area(b, areas, {at(0), price(20), &group("BandageLab", {l.bandageShelf, l.bandageTable,
+                                                                                   &levelUp("Level_Bandage", "PlayerLevel")}), {}});
+  Area(b, areas, {at(1), price(30), &group("WardA", {&placeholder("WardA_Curtains", {-1, 0, 12.6f}, ward, "Ward A"),
+                                                                           &levelUp("Level_WardA", "PlayerLevel")}), {}});
+  Area(b, areas, {at(2), price(60), &group("PillLab", {l.herbGarden, l.pillShelf, l.pillPress,
+                                                                               &levelUp("Level_PillLab", "PlayerLevel")}), {}});
+  UnlockableArea& cashier = Area(b, areas, {at(3), price(100), &placeholder("Cashier", {9, 0, -11.2f}, staff, "Cashier"), {}});
+  Area(b, areas, {at(4), price(80), &placeholder("Stocker", {-3, 0, -6}, staff, "Stocker"), {&cashier}});
+  UnlockableArea& wardB = Area(b, areas, {at(5), price(120), &group("WardB", {&placeholder("WardB_Curtains", {8, 0, 12.6f}, ward, "Ward B"),
+                                                                            &levelUp("Level_WardB", "PlayerLevel")}), {&cashier}});
+
+  GameObject& donation = b.Object("DonationBox", {-3, 0, -13}, &targets);
+  b.Block("Box", {-3, 0, -13}, {0.8f, 1.0f, 0.8f}, kPalette.desk, 0, &donation);
+  CashStack& donationStack = Stack(b, donation, "Stack_Donation", "Stack_Donation", kDonationStackCorner, {2, 4, 2},
+                                   {0.5f, 0.12f, 0.32f}, 0.1f, true);
+  GameObject& spawn = b.Object("Slot", {-3, 1.1f, -13}, &donation);
+  AutoCashGenerator& generator = donation.AddComponent<AutoCashGenerator>();
+  generator.cash = Ref<PickupItem_Cash>(&Template<PickupItem_Cash>("CashNote"));
+  generator.stack = Ref<CashStack>(&donationStack);
+  generator.spawnRate = ScriptableProperty<float>::Constant(5.0f);
+  generator.cashValue = ScriptableProperty<int>::Shared(Asset<ScriptableInt>("DonationValue"));
+  generator.spawnPoint = Ref<Transform>(&spawn.transform());
+  generator.accumulationText = Ref<Text>(&WorldLabel(b, donation, "Amount", "0/0", {0.0f, 1.9f, 0.0f}).text);
+  UnlockableArea& donationArea = Area(b, areas, {at(6), price(50), &generator, {&cashier}});
+  UnlockableArea& waiting1 = Area(b, areas, {at(7), price(100), &customers("Waiting1"), {&cashier}});
+
+  UnlockableArea& syrupLine = Area(b, areas, {at(8), price(200), &group("SyrupLab", {l.rail, l.syrupMixer, l.syrupShelf,
+                                                                                   &levelUp("Level_SyrupLine", "PlayerLevel")}), {&wardB}});
+  Area(b, areas, {at(9), price(120), &placeholder("Cleaner", {1, 0, -10}, staff, "Cleaner"), {&wardB}});
+  UnlockableArea& plants = Area(b, areas, {at(10), price(50), &placeholder("Planters", {3, 0, -13.3f}, {0.4f, 0.7f, 0.35f, 1}, "Planters"), {&donationArea}});
+
+  GameObject& yard = b.Object("BackYard", {0, 0, 14}, &targets);
+  ObjectActivator& gate = Placeholder(b, yard, "YardGate", {0, 0, 15.2f}, {0.6f, 0.45f, 0.3f, 1}, "Back yard");
+  UnlockableArea& backYard = Area(b, areas, {at(11), price(100), &gate, {&wardB}});
+  LevelCheck& check = backYard.gameObject().AddComponent<LevelCheck>();
+  check.requiredLevel = 6;
+  check.playerLvl = &Asset<ScriptableInt>("PlayerLevel");
+
+  Area(b, areas, {at(12), price(150), &placeholder("MaterialCarrier", {-12, 0, -8}, staff, "Carrier"), {&syrupLine}});
+  ItemType& wood = Asset<ItemType>("Wood");
+  UnlockableArea& wardC = Area(b, areas, {at(13), {{&cash, 200}, {&wood, 10}}, &group("WardC", {&placeholder("WardC_Curtains", {-14.5f, 0, 10.5f}, ward, "Ward C"),
+                                                                                              &levelUp("Level_WardC", "PlayerLevel")}), {&syrupLine}});
+  UnlockableArea& decor1 = Area(b, areas, {at(14), price(80), &levelUp("Decor1", "LobbyDecorLevel"), {&plants}});
+  Area(b, areas, {at(15), price(160), &levelUp("Decor2", "LobbyDecorLevel"), {&decor1}});
+  ItemType& aloe = Asset<ItemType>("Aloe");
+  Area(b, areas, {at(16), {{&cash, 120}, {&aloe, 6}}, &placeholder("HealingGarden", {11.5f, 0, 17.5f}, decor, "Healing garden"), {&backYard}});
+  UnlockableArea& waiting2 = Area(b, areas, {at(17), price(200), &customers("Waiting2"), {&waiting1, &wardC}});
+  UnlockableArea& waiting3 = Area(b, areas, {at(18), price(300), &customers("Waiting3"), {&waiting2}});
+  GameObject& next = b.Object("NextClinic", {13, 0, -17.5f}, &targets);
+  next.AddComponent<WorldSwap>();
+  ObjectActivator& sign = Placeholder(b, next, "ComingSoon", {13, 0, -18.5f}, decor, "Coming soon");
+  Area(b, areas, {at(19), {{&cash, 1000}, {&Asset<ItemType>("Gem"), 20}},
+                  &Several(next, {next.GetComponent<WorldSwap>(), &sign}), {&waiting3}});
+}
+
+}  // namespace
+
+void BuildWorld1Stock(SceneBuilder& b, GameObject& player, Animator& playerAnim) {
+  BuildCarrier(b, player, playerAnim);
+  GameObject& stock = b.Object("Stock");
+  const Lines lines = BuildLines(b, stock);
+  BuildStacks(b, stock);
+  BuildAreas(b, stock, lines);
+}
+
+}  // namespace clinic::content

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/ScriptableProperty.h"
+#include "economy/CashStack.h"
+#include "economy/IUnlockable.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Image.h"
+#include "platform/Ref.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "player/PickupItem_Cash.h"
+
+namespace clinic {
+
+// Passive income, bought through an area: while bought and while its stack has room it
+// throws one note of cashValue onto the stack every spawnRate seconds. A fill bar shows the
+// way to the next note and a label the stack's content against its maximum. While the
+// stack is full the timer and the bar stand still.
+class AutoCashGenerator : public ComponentOf<AutoCashGenerator>, public IUnlockable {
+ public:
+  AutoCashGenerator() = default;
+  AutoCashGenerator(const AutoCashGenerator& other);  // authored fields only
+
+  // Authored.
+  Ref<PickupItem_Cash> cash;  // note template
+  Ref<CashStack> stack;
+  ScriptableProperty<float> spawnRate = ScriptableProperty<float>::Constant(5.0f);
+  ScriptableProperty<int> cashValue = ScriptableProperty<int>::Constant(1);
+  Ref<Text> accumulationText;   // "amount/maximum"
+  Ref<Transform> spawnPoint;    // notes are thrown from here (the generator's node when absent)
+  Ref<Image> spawnFillBar;
+
+  float timer() const { return timer_; }
+  bool isActive() const { return isActive_; }
+  // The stack's capacity times the note value, fixed when bought.
+  int maxCashAmount() const { return maxCashAmount_; }
+  // The value of every note thrown so far, and of those still in the air.
+  long long ThrownTotal() const { return thrownTotal_; }
+  long long InFlight() const { return inFlight_; }
+
+  // Shows the generator and starts it (true), or hides and stops it.
+  void Unlock(bool unlock) override;
+  void JustUnlocked() override { Unlock(true); }
+
+  void RefreshText();
+
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Drop();
+  void Subscribe();
+  void Unsubscribe();
+
+  float timer_ = 0.0f;
+  bool isActive_ = false;
+  int maxCashAmount_ = 0;
+  long long thrownTotal_ = 0;
+  long long inFlight_ = 0;
+  Ref<CashStack> subscribedStack_;
+  Event<>::Token depleteToken_ = 0;
+  Event<>::Token addToken_ = 0;
+};
+
+}  // namespace clinic

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+// Switches on a target that has no area: at its first frame it tells the target it is
+// bought.
+class AutoUnlocker : public ComponentOf<AutoUnlocker> {
+ public:
+  Ref<Component> target;  // must implement IUnlockable
+
+  void Start() override;
+};
+
+}  // namespace clinic

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "economy/IUnlockable.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+// Lets one area buy several things: every call goes on to each target in order.
+class UnlockAreaMultiTargeter : public ComponentOf<UnlockAreaMultiTargeter>, public IUnlockable {
+ public:
+  UnlockAreaMultiTargeter() = default;
+  UnlockAreaMultiTargeter(const UnlockAreaMultiTargeter& other);  // authored fields only
+
+  // Authored: components implementing IUnlockable; others are left out.
+  std::vector<Ref<Component>> targets;
+
+  void Awake() override;
+
+  void Unlock(bool unlock) override;
+  void JustUnlocked() override;
+
+  // The targets that take part, in order (made at creation, or at the first call).
+  const std::vector<Ref<Component>>& unlockables() const { return unlockables_; }
+
+ private:
+  void Collect();
+
+  std::vector<Ref<Component>> unlockables_;
+  bool collected_ = false;
+};
+
+}  // namespace clinic

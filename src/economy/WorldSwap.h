@@ -1,0 +1,16 @@
+#pragma once
+
+#include "economy/IUnlockable.h"
+#include "platform/Component.h"
+
+namespace clinic {
+
+// The door to the next clinic. Moving to another world is not offered yet, so buying it
+// changes nothing by itself (the area's other targets show what comes next).
+class WorldSwap : public ComponentOf<WorldSwap>, public IUnlockable {
+ public:
+  void Unlock(bool /*unlock*/) override {}
+  void JustUnlocked() override {}
+};
+
+}  // namespace clinic

@@ -1,0 +1,131 @@
+#include "player/Container.h"
+
+#include <utility>
+
+#include "platform/AssetRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "player/CarrierPack.h"
+#include "player/InputProvider.h"
+#include "player/ItemTransfer.h"
+#include "player/PickupItem_Item.h"
+
+namespace clinic {
+
+Container::Container(const Container& other)
+    : ComponentOf<Container>(other),
+      Inventory(other.runtimeMade_ ? nullptr : other.Inventory),
+      inputprovider(other.inputprovider),
+      pack(other.pack),
+      capacity(other.capacity),
+      IsPickupAllowed(other.IsPickupAllowed) {}
+
+clinic::Inventory& Container::PrepareInventory() {
+  if (!Inventory) {
+    runtimeInventory_ = std::make_unique<clinic::Inventory>();
+    Inventory = runtimeInventory_.get();
+    runtimeMade_ = true;
+  }
+  return *Inventory;
+}
+
+glm::vec3 Container::BasePos() const {
+  if (CarrierPack* p = pack.get()) return p->transform().position();
+  return transform().position();
+}
+
+ItemTransfer* Container::GetItem(ItemType* type) {
+  if (!Inventory->Has(type, 1)) return nullptr;
+  Inventory->Use(type, 1);
+  CarrierPack* p = pack.get();
+  return p ? p->GetItem(type) : nullptr;
+}
+
+void Container::AddItem(ItemType* type) {
+  if (!Inventory->HasSpace()) return;
+  if (Inventory->TryAdd(type, 1)) ItemPickEvent.Invoke(type);
+}
+
+bool Container::PickItem(PickupItem_Item& item) {
+  ItemType* type = item.DropType();
+  // A refusal for lack of space raises the inventory's MaxCapacityEvent.
+  if (!Inventory->TryAdd(type, 1)) return false;
+  CarrierPack* p = pack.get();
+  Transform* target = p ? &p->transform() : &transform();
+  const glm::vec3 offset = p ? p->GetStorePos() : glm::vec3(0.0f);
+  item.Pick(target, offset, [self = Ref<Container>(this), pickup = Ref<PickupItem_Item>(&item), type] {
+    PickupItem_Item* it = pickup.get();
+    Container* c = self.get();
+    if (!c) {
+      if (it) it->Deactive();
+      return;
+    }
+    if (CarrierPack* cp = c->pack.get()) {
+      if (it) cp->PutItem(*it);
+    } else if (it) {
+      it->Deactive();
+    }
+    c->ItemPickEvent.Invoke(type);
+  });
+  return true;
+}
+
+bool Container::PickItem(ItemTransfer& item, ItemType* type) {
+  if (!Inventory->TryAdd(type, 1)) return false;
+  CarrierPack* p = pack.get();
+  const glm::vec3 offset = p ? p->GetStorePos() : glm::vec3(0.0f);
+  // The point is read every frame so the visual follows the walking carrier; should the
+  // carrier go away mid-flight, the visual lands where it last was.
+  Ref<Transform> node(p ? &p->transform() : &transform());
+  item.Goto(
+      [node, offset, last = node->position() + offset]() mutable {
+        if (Transform* t = node.get()) last = t->position() + offset;
+        return last;
+      },
+      [self = Ref<Container>(this), type](ItemTransfer& arrived) {
+        Container* c = self.get();
+        CarrierPack* cp = c ? c->pack.get() : nullptr;
+        if (!cp) {
+          arrived.DeactivateObject();
+        } else {
+          cp->PutItem(arrived, type);
+        }
+        if (c) c->ItemPickEvent.Invoke(type);
+      });
+  return true;
+}
+
+bool Container::CanPick(ItemType* type) const {
+  return Inventory->HasSpace() && (!PickExtraCondition || PickExtraCondition(type));
+}
+
+int Container::getItemCount(ItemType* type) const { return Inventory->GetAmount(type); }
+
+void Container::Awake() {
+  PrepareInventory();
+  if (!PickExtraCondition) PickExtraCondition = [](ItemType*) { return true; };
+}
+
+void Container::Start() {
+  if (InputProvider* input = inputprovider.get()) input->AddOnTouch(this, &Container::OnTouch);
+  if (capacity) {
+    Inventory->SetCapacity(capacity->Value());
+    capacity->ValueChangeEvent.Add(this, &Container::OnCapacityChanged);
+    subscribed_ = true;
+  }
+}
+
+void Container::OnDestroy() {
+  if (subscribed_ && capacity) capacity->ValueChangeEvent.Remove(this, &Container::OnCapacityChanged);
+  subscribed_ = false;
+  if (InputProvider* input = inputprovider.get()) input->RemoveOnTouch(this, &Container::OnTouch);
+  // An authored inventory goes back to what was authored: its next use starts from there
+  // and only what was saved survives.
+  if (!runtimeMade_ && Inventory) AssetRegistry::Instance().ResetToAuthored(*Inventory);
+}
+
+void Container::OnCapacityChanged(int value) { Inventory->SetCapacity(value); }
+
+void Container::OnTouch(bool touching) { DepleteEvent.Invoke(!touching); }
+
+}  // namespace clinic

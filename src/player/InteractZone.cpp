@@ -1,0 +1,82 @@
+#include "player/InteractZone.h"
+
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Transform.h"
+#include "player/Container.h"
+#include "player/PlayerController.h"
+
+namespace clinic {
+namespace {
+
+void PlayAll(ParticleSystem& ps, bool play) {
+  std::vector<ParticleSystem*> all;
+  ps.gameObject().GetComponentsInChildren(all, true);
+  for (ParticleSystem* p : all) {
+    if (play) {
+      p->Play();
+    } else {
+      p->Stop(true);
+    }
+  }
+}
+
+}  // namespace
+
+InteractZone::InteractZone(const InteractZone& other)
+    : ComponentOf<InteractZone>(other),
+      col(other.col),
+      MainPs(other.MainPs),
+      EnterPs(other.EnterPs),
+      extraObject(other.extraObject) {}
+
+void InteractZone::DeclareMethods(MethodTable& m) {
+  m.Add<&InteractZone::Activate>("Activate");
+  m.Add<&InteractZone::ActivatePs>("ActivatePs");
+}
+
+bool InteractZone::IsActive() const {
+  const Collider* c = col.get();
+  return c && c->enabled();
+}
+
+void InteractZone::ActivatePs(bool activate) {
+  if (GameObject* extra = extraObject.get()) extra->SetActive(activate);
+  if (ParticleSystem* ps = MainPs.get()) PlayAll(*ps, activate);
+}
+
+void InteractZone::Activate(bool activate) {
+  if (Collider* c = col.get()) c->SetEnabled(activate);
+  ActivatePs(activate);
+}
+
+Container* InteractZone::CarrierOf(Collider& other) {
+  if (!other.gameObject().CompareTag("Container")) return nullptr;
+  return other.GetComponentInParent<Container>();
+}
+
+void InteractZone::OnEnter(Container& container) {
+  if (container.GetComponent<PlayerController>()) isPlayer_ = true;
+  interactObject_ = Ref<Transform>(&container.transform());
+  TriggerEnter.Invoke(container);
+  if (ParticleSystem* ps = EnterPs.get()) ps->Play();
+}
+
+void InteractZone::OnExit(Container& container) { TriggerExit.Invoke(container); }
+
+void InteractZone::OnTriggerEnter(Collider& other) {
+  if (Container* c = CarrierOf(other)) OnEnter(*c);
+}
+
+void InteractZone::OnTriggerStay(Collider& other) {
+  if (Container* c = CarrierOf(other)) TriggerStay.Invoke(*c);
+}
+
+void InteractZone::OnTriggerExit(Collider& other) {
+  if (Container* c = CarrierOf(other)) OnExit(*c);
+}
+
+}  // namespace clinic

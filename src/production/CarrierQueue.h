@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace clinic {
+
+class Collider;
+class Container;
+
+// The zone beside a pile where carriers are served one at a time. A carrier (a body tagged
+// "Container" with a Container on it or above it) entering the trigger is served at once
+// when nobody is, and otherwise takes the one waiting place (a later one takes it over).
+// A carrier leaving gives up the waiting place, or, when it is not the waiting one, ends
+// the service under way and hands it to the waiting carrier.
+//
+// Serving repeats one transfer per interval, the first at once, until the service ends: a
+// carrier that stays is served again as items arrive or space frees up.
+class CarrierQueue : public ComponentOf<CarrierQueue> {
+ public:
+  // The queue itself, as the trigger drives it.
+  void Enter(Container& carrier);
+  void Leave(Container& carrier);
+
+  bool serving() const { return IsRunning(currentPick_); }
+  Container* servedContainer() const { return serving() ? served_.get() : nullptr; }
+  Container* inQueueContainer() const { return inQueueContainer_.get(); }
+
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  // A switched-off zone hears no more exits: it lets everybody go.
+  void OnDisable() override;
+
+ protected:
+  // Whether this zone serves the carrier at all (entering and leaving alike).
+  virtual bool Accepts(const Container& /*carrier*/) const { return true; }
+  // One transfer for the carrier being served.
+  virtual void Transfer(Container& carrier) = 0;
+  // Seconds between two transfers.
+  virtual float Interval() const = 0;
+
+ private:
+  Container* CarrierOf(Collider& other) const;
+  Routine Serve(Ref<Container> carrier);
+
+  Ref<Container> inQueueContainer_;
+  Ref<Container> served_;
+  RoutineHandle currentPick_;
+};
+
+}  // namespace clinic

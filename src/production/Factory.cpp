@@ -1,0 +1,108 @@
+#include "production/Factory.h"
+
+#include <algorithm>
+
+#include "core/ItemType.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "player/ItemTransfer.h"
+#include "production/ItemHoarder.h"
+
+namespace clinic {
+
+Factory::Factory(const Factory& other)
+    : ComponentOf<Factory>(other),
+      resourcePerItem(other.resourcePerItem),
+      producePoint(other.producePoint),
+      product_hoarder(other.product_hoarder),
+      material_hoarder(other.material_hoarder),
+      produceDuration(other.produceDuration),
+      unlockBool(other.unlockBool),
+      anim(other.anim),
+      graphic(other.graphic),
+      connectedShelf(other.connectedShelf),
+      speedMultiplier(other.speedMultiplier) {}
+
+bool Factory::canProduce() const {
+  const ItemHoarder* product = product_hoarder.get();
+  const ItemHoarder* material = material_hoarder.get();
+  return product && material && product->HasSpace() && material->hasItem(std::max(resourcePerItem, 1));
+}
+
+void Factory::Unlock(bool unlock) {
+  if (GameObject* body = graphic.get()) body->SetActive(unlock);
+  if (unlock) Initiate();
+  if (unlockBool) unlockBool->SetValue(unlock);
+}
+
+void Factory::Initiate() {
+  if (initiated_) return;  // bought once per run: a second unlock must not subscribe twice
+  ItemHoarder* material = material_hoarder.get();
+  ItemHoarder* product = product_hoarder.get();
+  if (!material || !product) return;
+  initiated_ = true;
+  material->Initiate();
+  product->Initiate();
+  product->ItemUseEvent.Add(this, &Factory::CheckProduction);
+  material->ItemAddEvent.Add(this, &Factory::CheckProduction);
+  CheckProduction();
+}
+
+void Factory::OnDestroy() {
+  if (!initiated_) return;
+  if (ItemHoarder* product = product_hoarder.get()) product->ItemUseEvent.Remove(this, &Factory::CheckProduction);
+  if (ItemHoarder* material = material_hoarder.get()) material->ItemAddEvent.Remove(this, &Factory::CheckProduction);
+}
+
+void Factory::CheckProduction() {
+  if (canProduce() && !isProducing()) StartProduction();
+}
+
+void Factory::StartProduction() {
+  ItemHoarder& material = *material_hoarder;
+  const int count = std::max(resourcePerItem, 1);
+  ItemTransfer* last = nullptr;
+  for (int i = 0; i < count; ++i) {
+    ItemTransfer* item = material.UseItem();
+    if (!item) break;
+    if (last) last->gameObject().SetActive(false);  // every consumed item but the last vanishes
+    last = item;
+  }
+  if (!last) return;
+  currentItem_ = Ref<ItemTransfer>(last);
+  timer_ = 0.0f;
+  Ref<Transform> point = producePoint;
+  const glm::vec3 fallback = transform().position();
+  const glm::vec3 forward = point ? point->forward() : transform().forward();
+  last->Goto([point, fallback] { return point ? point->position() : fallback; },
+             [this](ItemTransfer&) { SetWorking(true); }, forward, 1.0f);
+}
+
+void Factory::Update() {
+  if (!isProducing()) return;
+  timer_ += Time::deltaTime() * speedMultiplier;
+  if (timer_ >= produceDuration.Value()) Produce();
+}
+
+void Factory::Produce() {
+  ItemProduceEvent.Invoke();
+  ItemTransfer* material = currentItem_.get();
+  const glm::vec3 at = material ? material->transform().position() : transform().position();
+  currentItem_.Reset();
+  if (material) material->gameObject().SetActive(false);
+  SetWorking(false);
+  ItemHoarder& product = *product_hoarder;
+  if (ItemType* kind = product.type; kind && kind->Drop) {
+    ItemTransfer* made = kind->Drop->Create(at, glm::vec3(0.0f, 0.0f, 1.0f));
+    if (made && !product.AddItem(*made, true, 0.5f)) made->gameObject().SetActive(false);
+  }
+  Invoke("CheckProduction", 0.2f);
+}
+
+void Factory::SetWorking(bool working) {
+  for (const Ref<Animator>& a : anim) {
+    if (Animator* animator = a.get()) animator->SetBool("Working", working);
+  }
+}
+
+}  // namespace clinic

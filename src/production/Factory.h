@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include "core/ScriptableBool.h"
+#include "core/ScriptableProperty.h"
+#include "economy/IUnlockable.h"
+#include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+class ItemHoarder;
+class ItemShelf;
+class ItemTransfer;
+class Transform;
+
+// Turns material items into products: whenever enough material lies in the material pile
+// and the product pile has room, it consumes the material, flies one of the consumed items
+// into the machine, works for the production time and sends a product onto the product
+// pile. Hidden and inert until its area is bought.
+class Factory : public ComponentOf<Factory>, public IUnlockable {
+ public:
+  Factory() = default;
+  Factory(const Factory& other);  // authored fields only
+
+  // Authored.
+  int resourcePerItem = 1;
+  Ref<Transform> producePoint;
+  Ref<ItemHoarder> product_hoarder;
+  Ref<ItemHoarder> material_hoarder;
+  ScriptableProperty<float> produceDuration = ScriptableProperty<float>::Constant(3.0f);
+  ScriptableBool* unlockBool = nullptr;
+  std::vector<Ref<Animator>> anim;  // each gets "Working"
+  Ref<GameObject> graphic;
+  Ref<ItemShelf> connectedShelf;
+  float speedMultiplier = 1.0f;
+
+  Event<> ItemProduceEvent;
+
+  bool isProducing() const { return static_cast<bool>(currentItem_); }
+  bool canProduce() const;
+  ItemHoarder* Product() const { return product_hoarder.get(); }
+  ItemHoarder* Material() const { return material_hoarder.get(); }
+  bool initiated() const { return initiated_; }
+
+  void Unlock(bool unlock) override;
+  void JustUnlocked() override { Unlock(true); }
+  void SetSpeedMulitplier(float multiplier) { speedMultiplier = multiplier; }
+  // Starts a product when there is material and room and nothing is being made.
+  void CheckProduction();
+
+  void Update() override;
+  void OnDestroy() override;
+
+  static void DeclareMethods(MethodTable& m) {
+    m.Add<&Factory::CheckProduction>("CheckProduction");
+    m.Add<&Factory::SetSpeedMulitplier>("SetSpeedMulitplier");
+  }
+
+ private:
+  void Initiate();
+  void StartProduction();
+  void Produce();
+  void SetWorking(bool working);
+
+  Ref<ItemTransfer> currentItem_;
+  float timer_ = 0.0f;
+  bool initiated_ = false;
+};
+
+}  // namespace clinic

@@ -1,0 +1,26 @@
+#include "production/HoarderFiller.h"
+
+#include "core/Inventory.h"
+#include "core/ItemType.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "player/Container.h"
+#include "player/ItemTransfer.h"
+#include "production/ItemHoarder.h"
+
+namespace clinic {
+
+void HoarderFiller::Awake() { hoarder = Ref<ItemHoarder>(GetComponent<ItemHoarder>()); }
+
+void HoarderFiller::Transfer(Container& carrier) {
+  ItemHoarder* pile = hoarder.get();
+  if (!pile || !pile->HasSpace() || !carrier.Inventory || !carrier.Inventory->Has(pile->type, 1)) return;
+  ItemTransfer* item = carrier.GetItem(pile->type);
+  if (!item) return;
+  item->transform().SetParent(nullptr, true);
+  // The pile had room a moment ago; should it refuse after all, the visual goes home
+  // rather than lying about.
+  if (!pile->AddItem(*item, true, 1.0f)) item->gameObject().SetActive(false);
+}
+
+}  // namespace clinic

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/ScriptableProperty.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+class Image;
+class ItemHoarder;
+class Text;
+
+// The counter label of a pile: "3/12" and the kind's icon. Without a pile the label hides.
+class ItemHoarder_UI : public ComponentOf<ItemHoarder_UI> {
+ public:
+  // Authored.
+  Ref<ItemHoarder> targetHoarder;
+  Ref<Text> capacity_txt;
+  Ref<Image> icon;
+
+  // The label reads count/capacity, plain decimals.
+  void Refresh();
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnCapacityChanged(int value);
+
+  Ref<ItemHoarder> subscribed_;
+  // The capacity followed; its shared value outlives the scene, so it is let go of even
+  // when the pile went first.
+  ScriptableProperty<int> followed_;
+};
+
+}  // namespace clinic

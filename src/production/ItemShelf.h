@@ -1,0 +1,62 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "economy/IUnlockable.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+
+namespace clinic {
+
+class GameObject;
+class Image;
+class ItemHoarder;
+class ItemTransfer;
+class ItemType;
+class PointHolder;
+
+// The customers' side of a pile: where to stand, whether an item is there, one item
+// handed out, and a signal each time an item arrives on it. Hidden until its area is
+// bought.
+class ItemShelf : public ComponentOf<ItemShelf>, public IUnlockable {
+ public:
+  // Authored.
+  Ref<PointHolder> customerStandPoint;
+  Ref<GameObject> content;  // the visible body, shown once bought
+  Ref<Image> icon;
+
+  // The shelf's pile: the first one on the node or below it.
+  Ref<ItemHoarder> hoarder;
+
+  // Raised for every item that reaches the pile, the VIP signal first.
+  Event<> ShelfVIPUpdateEvent;
+  Event<> ShelfUpdateEvent;
+
+  // The next customer stand point (the shelf's own position without a point holder).
+  glm::vec3 getStandPoint();
+  bool hasItem() const;
+  // The pile's top item, or none.
+  ItemTransfer* GetItem();
+  ItemType* Type() const;
+
+  // Joins the workers' shelves and starts listening to the pile; once only.
+  void Initiate();
+  bool initiated() const { return initiated_; }
+
+  // IUnlockable
+  void Unlock(bool unlock) override;
+  void JustUnlocked() override { Unlock(true); }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  ItemHoarder* FindPile();
+  void OnRestock();
+
+  Ref<ItemHoarder> subscribed_;
+  bool initiated_ = false;
+};
+
+}  // namespace clinic

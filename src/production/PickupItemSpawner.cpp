@@ -1,0 +1,108 @@
+#include "production/PickupItemSpawner.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "player/PickupItem_Item.h"
+#include "workers/WorkerData.h"
+
+namespace clinic {
+
+PickupItemSpawner::PickupItemSpawner(const PickupItemSpawner& other)
+    : ComponentOf<PickupItemSpawner>(other),
+      IUnlockable(other),
+      IWorkerStand(other),
+      targetItem(other.targetItem),
+      SpawnPoints(other.SpawnPoints),
+      Capacity(other.Capacity),
+      SpawnRate(other.SpawnRate),
+      _workerPoint(other._workerPoint) {}
+
+ItemType* PickupItemSpawner::Type() const {
+  const PickupItem_Item* item = targetItem.get();
+  return item ? item->DropType() : nullptr;
+}
+
+void PickupItemSpawner::Unlock(bool unlock) {
+  gameObject().SetActive(unlock);
+  if (unlock) Initiate();
+}
+
+void PickupItemSpawner::Initiate() {
+  if (initiated_) return;
+  initiated_ = true;
+  const glm::vec3 origin = transform().position();
+  translatedPoints_.clear();
+  for (const glm::vec3& offset : _workerPoint) translatedPoints_.push_back(origin + offset);
+  if (Type()) WorkerData::AddProvider(*this);
+  ApplyCapacity(Capacity.Value());
+  followed_ = Capacity;
+  followed_.AddForUpdate(this, &PickupItemSpawner::ApplyCapacity);
+}
+
+int PickupItemSpawner::UsedSpots(int capacity) const {
+  return std::clamp(capacity, 0, static_cast<int>(SpawnPoints.size()));
+}
+
+void PickupItemSpawner::ApplyCapacity(int capacity) {
+  const int used = UsedSpots(capacity);
+  for (size_t i = 0; i < SpawnPoints.size(); ++i) {
+    const Transform* point = SpawnPoints[i].get();
+    const Transform* spot = point ? point->parent() : nullptr;
+    if (spot && spot->childCount() > 0) spot->GetChild(0)->gameObject().SetActive(static_cast<int>(i) < used);
+  }
+  // Lowering hides markers only: pickups lying there stay, and the count of filled spots
+  // never goes down, so raising again does not fill a spot twice.
+  while (currentPointIndex_ < used) {
+    if (const Transform* point = SpawnPoints[static_cast<size_t>(currentPointIndex_)].get()) {
+      SpawnNow(point->position(), point->rotation());
+    }
+    ++currentPointIndex_;
+  }
+}
+
+void PickupItemSpawner::SpawnNow(const glm::vec3& position, const glm::quat& rotation) {
+  PickupItem_Item* original = targetItem.get();
+  if (!original) return;
+  // Laid down, not thrown: collectable at once.
+  auto* pickup = dynamic_cast<PickupItem_Item*>(original->Create(nullptr, position));
+  if (!pickup) return;
+  pickup->SetFaceDirection(rotation);
+  pickup->PickupEvent.Add(this, &PickupItemSpawner::OnPickup);
+  ready_.push_back(Ready{Ref<PickupItem_Item>(pickup), position, rotation});
+}
+
+Routine PickupItemSpawner::SpawnLater(glm::vec3 position, glm::quat rotation) {
+  co_await WaitSeconds{SpawnRate};
+  SpawnNow(position, rotation);
+}
+
+void PickupItemSpawner::OnPickup(PickupItem& pickup) {
+  for (size_t i = 0; i < ready_.size(); ++i) {
+    if (static_cast<PickupItem*>(ready_[i].pickup.get()) == &pickup) {
+      Replace(i);
+      return;
+    }
+  }
+  pickup.PickupEvent.Remove(this, &PickupItemSpawner::OnPickup);
+}
+
+void PickupItemSpawner::Replace(size_t index) {
+  const Ready gone = ready_[index];
+  ready_.erase(ready_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (PickupItem_Item* pickup = gone.pickup.get()) pickup->PickupEvent.Remove(this, &PickupItemSpawner::OnPickup);
+  // Where the taken pickup lay, facing as the first one there did.
+  StartRoutine(SpawnLater(gone.position, gone.rotation));
+}
+
+void PickupItemSpawner::OnDestroy() {
+  followed_.RemoveFromUpdate(this, &PickupItemSpawner::ApplyCapacity);
+  followed_ = {};
+  for (const Ready& r : ready_) {
+    if (PickupItem_Item* pickup = r.pickup.get()) pickup->PickupEvent.Remove(this, &PickupItemSpawner::OnPickup);
+  }
+  ready_.clear();
+}
+
+}  // namespace clinic
