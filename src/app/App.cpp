@@ -105,6 +105,8 @@ int FinishSession(const AppOptions& options, SessionTools& tools) {
 }
 
 int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> replay) {
+  // First of all: a stop asked for while the game is still starting takes the quit path too.
+  GameLoop::InstallSignalHandlers();
   std::string error;
   if (!EnsureDataFolder(options.dataDir, error)) {
     std::fprintf(stderr, "clinic: %s\n", error.c_str());
@@ -118,7 +120,6 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
   Random::InitState(seed);
   content::RegisterAll();
 
-  GameLoop::InstallSignalHandlers();
   std::optional<int64_t> frames = options.frames;
   if (options.seconds) frames = static_cast<int64_t>(std::llround(*options.seconds / GameLoop::kFrameTime));
   if (options.minutes) frames = static_cast<int64_t>(std::llround(*options.minutes * 60.0 / GameLoop::kFrameTime));

@@ -324,10 +324,13 @@ void RegisterIcons() {
   AssetRegistry& assets = AssetRegistry::Instance();
   for (const Picture& picture : kPictures) {
     const std::string image = ImageName(picture.name);
-    if (images.Find(image) == nullptr) {
-      Painter painter(picture.width, picture.height);
-      picture.paint(painter);
-      images.Set(image, picture.width, picture.height, painter.Take());
+    if (images.Peek(image) == nullptr) {
+      // Painted when first drawn: a headless run never spends time on pictures.
+      images.SetPainted(image, picture.width, picture.height, [&picture] {
+        Painter painter(picture.width, picture.height);
+        picture.paint(painter);
+        return painter.Take();
+      });
     }
     const std::string sprite = std::string(picture.name) + "Icon";
     if (assets.Find<Sprite>(sprite) == nullptr) assets.Add<Sprite>(sprite).image = image;
@@ -340,7 +343,7 @@ const Sprite* IconSprite(std::string_view name) {
   if (known == std::end(kPictures)) return nullptr;
   const std::string sprite = std::string(name) + "Icon";
   const Sprite* found = AssetRegistry::Instance().Find<Sprite>(sprite);
-  if (found == nullptr || ImageLibrary::Instance().Find(found->image) == nullptr) {
+  if (found == nullptr || ImageLibrary::Instance().Peek(found->image) == nullptr) {
     RegisterIcons();
     found = AssetRegistry::Instance().Find<Sprite>(sprite);
   }

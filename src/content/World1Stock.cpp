@@ -24,6 +24,7 @@
 #include "platform/Animator.h"
 #include "platform/BoxCollider.h"
 #include "platform/Canvas.h"
+#include "platform/Collider.h"
 #include "platform/Image.h"
 #include "platform/Maths.h"
 #include "platform/NavMeshSource.h"
@@ -35,6 +36,7 @@
 #include "player/ItemTransfer.h"
 #include "player/PickupItem_Cash.h"
 #include "player/PickupItem_Item.h"
+#include "player/TriggerCall.h"
 #include "production/Factory.h"
 #include "production/HoarderEmptier.h"
 #include "production/HoarderFiller.h"
@@ -530,9 +532,26 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
   GameObject& yard = b.Object("BackYard", {0, 0, 14}, &targets);
   ObjectActivator& gate = Placeholder(b, yard, "YardGate", {0, 0, 15.2f}, {0.6f, 0.45f, 0.3f, 1}, "Back yard");
   UnlockableArea& backYard = Area(b, areas, {at(11), price(100), &gate, {&wardB}});
+  // The yard wants an experienced doctor: below level 6 the pad says so (it does not stop
+  // the purchase).
   LevelCheck& check = backYard.gameObject().AddComponent<LevelCheck>();
   check.requiredLevel = 6;
   check.playerLvl = &Asset<ScriptableInt>("PlayerLevel");
+  GameObject& pad = *backYard.content;
+  GameObject& warning = b.Object("LevelWarning", pad.transform().position(), &pad);
+  WorldLabel(b, warning, "Needs", "Needs level", {0.0f, 2.2f, 0.9f}, 300, 60, 40, {0.8f, 0.2f, 0.15f, 1});
+  check.level_txt = Ref<Text>(&WorldLabel(b, warning, "Level", "6", {0.0f, 1.8f, 0.9f}, 120, 60, 48,
+                                          {0.8f, 0.2f, 0.15f, 1})
+                                   .text);
+  check.lock_anim = Ref<GameObject>(&warning);
+  TriggerCall& relay = pad.AddComponent<TriggerCall>();
+  auto carrierOnly = [ref = Ref<LevelCheck>(&check)](void (LevelCheck::*method)()) {
+    return [ref, method](Collider& body) {
+      if (LevelCheck* c = ref.get(); c && body.gameObject().CompareTag("Container")) (c->*method)();
+    };
+  };
+  relay.onEnter.Add(carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerEnter)));
+  relay.onExit.Add(carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerExit)));
 
   Area(b, areas, {at(12), price(150), &placeholder("MaterialCarrier", {-12, 0, -8}, staff, "Carrier"), {&syrupLine}});
   ItemType& wood = Asset<ItemType>("Wood");

@@ -16,13 +16,23 @@ ImageLibrary& ImageLibrary::Instance() {
 }
 
 bool ImageLibrary::Set(std::string_view name, int width, int height, std::vector<uint8_t> rgba) {
-  if (name.empty() || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  return Add(name, width, height, std::move(rgba), {});
+}
+
+bool ImageLibrary::SetPainted(std::string_view name, int width, int height, Painter paint) {
+  if (!paint) return false;
+  return Add(name, width, height, {}, std::move(paint));
+}
+
+bool ImageLibrary::Add(std::string_view name, int width, int height, std::vector<uint8_t> rgba, Painter paint) {
+  if (name.empty() || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
   auto picture = std::make_unique<Picture>();
   picture->name = std::string(name);
   picture->width = width;
   picture->height = height;
   picture->rgba = std::move(rgba);
+  picture->paint = std::move(paint);
   picture->version = ++nextVersion_;
   const auto slot = std::find(slots_.begin(), slots_.end(), name);
   picture->slot = static_cast<uint32_t>(slot - slots_.begin());
@@ -42,9 +52,25 @@ bool ImageLibrary::Remove(std::string_view name) {
   return true;
 }
 
-const ImageLibrary::Picture* ImageLibrary::Find(std::string_view name) const {
+const ImageLibrary::Picture* ImageLibrary::Peek(std::string_view name) const {
   const auto it = byName_.find(name);
   return it != byName_.end() ? it->second.get() : nullptr;
+}
+
+const ImageLibrary::Picture* ImageLibrary::Find(std::string_view name) const {
+  const auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  Picture& picture = *it->second;
+  if (picture.paint) {
+    // Drawn on first use; the pixels are what the painter always draws, so the version
+    // handed out when the image was set stays right.
+    std::vector<uint8_t> rgba = picture.paint();
+    picture.paint = nullptr;
+    const size_t bytes = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
+    if (rgba.size() != bytes) rgba.assign(bytes, 0);
+    picture.rgba = std::move(rgba);
+  }
+  return &picture;
 }
 
 void ImageLibrary::Clear() { byName_.clear(); }

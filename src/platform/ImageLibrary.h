@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,11 @@ class ImageLibrary {
     std::vector<uint8_t> rgba;  // width × height × 4 bytes, row 0 the top row, not premultiplied
     uint64_t version = 0;
     uint32_t slot = 0;
+    bool painted() const { return !paint; }
+
+   private:
+    friend class ImageLibrary;
+    std::function<std::vector<uint8_t>()> paint;  // set until the pixels are drawn
   };
 
   static ImageLibrary& Instance();
@@ -33,12 +39,20 @@ class ImageLibrary {
   // name, a size below 1 or above kMaxSide, or pixels that are not width × height × 4 bytes.
   static constexpr int kMaxSide = 4096;
   bool Set(std::string_view name, int width, int height, std::vector<uint8_t> rgba);
+  // Adds the image, or replaces the one of that name, with pixels drawn by `paint` the first
+  // time the image is looked up (a run that never draws never paints). `paint` must return
+  // width × height × 4 bytes; anything else leaves a transparent image. False as for Set,
+  // and for an empty painter.
+  using Painter = std::function<std::vector<uint8_t>()>;
+  bool SetPainted(std::string_view name, int width, int height, Painter paint);
   // Drops an image; false when there was none.
   bool Remove(std::string_view name);
 
-  // The image of that name, or nullptr. The pointer stays good until the image is removed
-  // or replaced.
+  // The image of that name (painted now if it is drawn on demand), or nullptr. The pointer
+  // stays good until the image is removed or replaced.
   const Picture* Find(std::string_view name) const;
+  // The image of that name as it stands, without painting it; nullptr when there is none.
+  const Picture* Peek(std::string_view name) const;
   // Number of slots handed out so far (slots of removed images stay reserved).
   uint32_t slotCount() const { return static_cast<uint32_t>(slots_.size()); }
   size_t size() const { return byName_.size(); }
@@ -48,6 +62,7 @@ class ImageLibrary {
 
  private:
   ImageLibrary() = default;
+  bool Add(std::string_view name, int width, int height, std::vector<uint8_t> rgba, Painter paint);
   std::map<std::string, std::unique_ptr<Picture>, std::less<>> byName_;
   std::vector<std::string> slots_;  // name of each slot
   uint64_t nextVersion_ = 0;

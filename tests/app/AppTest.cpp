@@ -146,6 +146,9 @@ TEST_F(AppTest, SecondsRunsAtSixtyFramesASecondAndTheSameSeedGivesTheSameSave) {
 TEST_F(AppTest, KillingTheGameMidRunLeavesAReadableStore) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const pid_t pid = Start({"--headless", "--data-dir", data_.string(), "--seconds", "100000000"});
+    // Once the store is open, the first frame's commit follows at once (even on a slow,
+    // sanitized build); then kill it at a different moment each time.
+    for (int i = 0; i < 500 && !fs::exists(data_ / "prefs.db"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(300 + 200 * attempt));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     const Outcome killed = Wait(pid);

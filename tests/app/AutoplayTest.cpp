@@ -426,6 +426,41 @@ TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayRepo
   EXPECT_EQ(withoutWallTime(ReadFile(again)), withoutWallTime(text));
 }
 
+// Five minutes of the bot on seed 1 buys the first areas; a second run on the same data
+// folder starts with them bought and the same money, and the bot finds nothing left to pay.
+TEST(AutoplayAppTest, AreasBoughtByTheBotStayBoughtOnTheNextLaunch) {
+  TempFolder folder;
+  const fs::path data = folder.path() / "data";
+  auto run = [&](const char* name) {
+    const fs::path report = folder.path() / name;
+    EXPECT_EQ(Clinic(folder.path(), {"--headless", "--autoplay", "--seconds", "300", "--seed", "1", "--report",
+                                     report.string(), "--data-dir", data.string()}),
+              0)
+        << ReadFile(folder.path() / "err");
+    Json json;
+    EXPECT_TRUE(JsonReader(ReadFile(report)).Read(json)) << ReadFile(report);
+    return json;
+  };
+  auto bought = [](const Json& json) {
+    std::vector<std::string> names;
+    if (const Json* areas = json.Get("areas_bought")) {
+      for (const Json& a : areas->items) names.push_back(a.text);
+    }
+    return names;
+  };
+  auto cash = [](const Json& json) {
+    const Json* v = json.Get("cash");
+    return v ? v->number : -1.0;
+  };
+  const Json first = run("first.json");
+  const std::vector<std::string> expected{"Area_BandageTable", "Area_WardA"};
+  EXPECT_EQ(bought(first), expected);
+  EXPECT_EQ(cash(first), 0.0);
+  const Json second = run("second.json");
+  EXPECT_EQ(bought(second), expected);
+  EXPECT_EQ(cash(second), cash(first));
+}
+
 TEST(AutoplayAppTest, AReportThatCannotBeWrittenFailsTheRun) {
   TempFolder folder;
   const fs::path report = folder.path() / "no-such-folder" / "r.json";

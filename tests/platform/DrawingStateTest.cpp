@@ -95,6 +95,36 @@ TEST_F(ImageLibraryTest, RefusesMalformedImagesAndKeepsTheOldOne) {
   EXPECT_EQ(library.Find("coin")->rgba[0], 5);
 }
 
+// A picture drawn on demand is painted once, at its first lookup, never by a run that
+// does not look (a headless game); a painter that draws the wrong size leaves it clear.
+TEST_F(ImageLibraryTest, APaintedPictureIsDrawnOnceAtItsFirstLookup) {
+  int painted = 0;
+  ASSERT_TRUE(library.SetPainted("coin", 2, 1, [&] {
+    ++painted;
+    return Pixels(2, 1, 7);
+  }));
+  const ImageLibrary::Picture* peeked = library.Peek("coin");
+  ASSERT_NE(peeked, nullptr);
+  EXPECT_FALSE(peeked->painted());
+  EXPECT_TRUE(peeked->rgba.empty());
+  EXPECT_EQ(painted, 0);
+  const uint64_t version = peeked->version;
+
+  const ImageLibrary::Picture* found = library.Find("coin");
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(found->painted());
+  EXPECT_EQ(found->rgba[0], 7);
+  EXPECT_EQ(found->version, version) << "the pixels are what the image always was";
+  library.Find("coin");
+  EXPECT_EQ(painted, 1);
+
+  EXPECT_FALSE(library.SetPainted("leaf", 1, 1, {}));
+  ASSERT_TRUE(library.SetPainted("leaf", 2, 2, [] { return Pixels(1, 1, 9); }));
+  const ImageLibrary::Picture* leaf = library.Find("leaf");
+  ASSERT_EQ(leaf->rgba.size(), 16u);
+  EXPECT_EQ(leaf->rgba[0], 0);
+}
+
 // ---------------------------------------------------------------- fills
 
 struct FillCase {
