@@ -39,6 +39,9 @@ class AnimationCurve {
   const std::vector<Keyframe>& Keys() const { return keys_; }
   // Time from the first key to the last (0 with fewer than two keys).
   float Length() const;
+  // The last key's time, never below 0 (0 without keys): how long a curve run from time 0
+  // lasts.
+  float LastKeyTime() const { return keys_.empty() ? 0.0f : (keys_.back().time > 0.0f ? keys_.back().time : 0.0f); }
 
  private:
   std::vector<Keyframe> keys_;

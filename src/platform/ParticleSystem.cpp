@@ -1,5 +1,7 @@
 #include "platform/ParticleSystem.h"
 
+#include "platform/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -76,6 +78,18 @@ void ParticleSystem::CollectParticles(std::vector<Particle>& out) const {
     color.w *= 0.85f * (1.0f - life);
     out.push_back(Particle{origin + drift * (life * size), color, size * (1.0f - 0.5f * life)});
   }
+}
+
+void ParticleSystem::PlayWithChildren() {
+  std::vector<ParticleSystem*> all;
+  gameObject().GetComponentsInChildren(all, true);
+  for (ParticleSystem* p : all) p->Play();
+}
+
+void ParticleSystem::StopWithChildren(bool clear) {
+  std::vector<ParticleSystem*> all;
+  gameObject().GetComponentsInChildren(all, true);
+  for (ParticleSystem* p : all) p->Stop(clear);
 }
 
 }  // namespace clinic

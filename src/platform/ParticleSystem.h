@@ -49,6 +49,9 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   void Play();
   // Stops emitting; with `clear` the particles alive vanish too.
   void Stop(bool clear = false);
+  // The same for this system and every one below its node, active or not.
+  void PlayWithChildren();
+  void StopWithChildren(bool clear = false);
   void Clear() { particlesAlive_ = false; }
 
   bool isPlaying() const { return playing_; }

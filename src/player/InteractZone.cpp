@@ -10,21 +10,6 @@
 #include "player/PlayerController.h"
 
 namespace clinic {
-namespace {
-
-void PlayAll(ParticleSystem& ps, bool play) {
-  std::vector<ParticleSystem*> all;
-  ps.gameObject().GetComponentsInChildren(all, true);
-  for (ParticleSystem* p : all) {
-    if (play) {
-      p->Play();
-    } else {
-      p->Stop(true);
-    }
-  }
-}
-
-}  // namespace
 
 InteractZone::InteractZone(const InteractZone& other)
     : ComponentOf<InteractZone>(other),
@@ -45,7 +30,13 @@ bool InteractZone::IsActive() const {
 
 void InteractZone::ActivatePs(bool activate) {
   if (GameObject* extra = extraObject.get()) extra->SetActive(activate);
-  if (ParticleSystem* ps = MainPs.get()) PlayAll(*ps, activate);
+  if (ParticleSystem* ps = MainPs.get()) {
+    if (activate) {
+      ps->PlayWithChildren();
+    } else {
+      ps->StopWithChildren(true);
+    }
+  }
 }
 
 void InteractZone::Activate(bool activate) {

@@ -13,11 +13,6 @@
 namespace clinic {
 namespace {
 
-float LastKeyTime(const AnimationCurve& curve) {
-  const auto& keys = curve.Keys();
-  return keys.empty() ? 0.0f : std::max(0.0f, keys.back().time);
-}
-
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 }  // namespace
@@ -102,7 +97,7 @@ bool ItemTransfer::Pickup(Container& /*target*/) {
 void ItemTransfer::DeactivateObject() { gameObject().SetActive(false); }
 
 void ItemTransfer::ObjectInitiated() {
-  duration_ = LastKeyTime(DropCurve);
+  duration_ = DropCurve.LastKeyTime();
   // The graphic's rotation under the node: the carried pose is undone back to this.
   if (transform().childCount() > 0) baseGRot_ = transform().GetChild(0)->localRotation();
   baseScale_ = transform().localScale();

@@ -15,26 +15,6 @@
 #include "player/Container.h"
 
 namespace clinic {
-namespace {
-
-float LastKeyTime(const AnimationCurve& curve) {
-  const auto& keys = curve.Keys();
-  return keys.empty() ? 0.0f : std::max(0.0f, keys.back().time);
-}
-
-void PlayWithChildren(ParticleSystem& ps, bool play) {
-  std::vector<ParticleSystem*> all;
-  ps.gameObject().GetComponentsInChildren(all, true);
-  for (ParticleSystem* p : all) {
-    if (play) {
-      p->Play();
-    } else {
-      p->Stop(false);
-    }
-  }
-}
-
-}  // namespace
 
 PickupItem::PickupItem(const PickupItem& other)
     : ComponentOf<PickupItem, PooledMonobehaviour>(other),
@@ -84,7 +64,7 @@ void PickupItem::SetFaceDirection(const glm::quat& rot) {
   if (Transform* figure = graphic.get()) figure->SetRotation(rot);
 }
 
-void PickupItem::ObjectInitiated() { dropDuration_ = LastKeyTime(dropCurve); }
+void PickupItem::ObjectInitiated() { dropDuration_ = dropCurve.LastKeyTime(); }
 
 void PickupItem::OnEnable() { collected_ = false; }
 
@@ -109,7 +89,13 @@ void PickupItem::OnDisable() {
 }
 
 void PickupItem::ActivateCollider(bool active) {
-  if (ParticleSystem* p = ps.get()) PlayWithChildren(*p, active);
+  if (ParticleSystem* p = ps.get()) {
+    if (active) {
+      p->PlayWithChildren();
+    } else {
+      p->StopWithChildren();
+    }
+  }
   if (Collider* c = col.get()) c->SetEnabled(active);
 }
 

@@ -50,8 +50,7 @@ void PickupItem_Item::OnDisable() {
 
 Routine PickupItem_Item::PickFlight(Ref<Transform> target, glm::vec3 offset, std::function<void()> onFinish) {
   const glm::vec3 start = transform().position();
-  const auto& keys = pickCurve.Keys();
-  const float duration = keys.empty() ? 0.0f : std::max(0.0f, keys.back().time);
+  const float duration = pickCurve.LastKeyTime();
   Transform* figure = graphic.get();
   const glm::vec3 startUp = figure ? figure->up() : glm::vec3(0.0f, 1.0f, 0.0f);
   const glm::vec3 spin = Random::OnUnitSphere() * static_cast<float>(Random::Range(200, 350)) * Time::deltaTime();
