@@ -87,53 +87,53 @@ TEST(EconomyBotTest, TheFirstPurchasesHappenAndNoMoneyIsEverLostOrMade) {
   Save saved;
   std::vector<int> stacks;
   {
-  World w({{"SeenIntro", 0}});
-  Autoplay& bot = w.engine().Subsystem<Autoplay>();
-  bot.AddGoal(Autoplay::StartGame());
-  bot.AddWorld1Economy();
-  w.Load();
-  InputScript& keys = w.engine().Subsystem<InputScript>();
+    World w({{"SeenIntro", 0}});
+    Autoplay& bot = w.engine().Subsystem<Autoplay>();
+    bot.AddGoal(Autoplay::StartGame());
+    bot.AddWorld1Economy();
+    w.Load();
+    InputScript& keys = w.engine().Subsystem<InputScript>();
 
-  long long keyMoney = 0;  // each press of C lays one unit on every stack
-  bool pressed = false;
-  for (uint64_t frame = 0; frame < kFiveMinutes && !bot.done(); ++frame) {
-    // Fill the stacks with the development key while the bot stocks the shelf.
-    const Autoplay::Goal* goal = bot.currentGoal();
-    if (!pressed && goal && goal->name() == "give to BandageShelf_Pile") {
-      for (uint64_t i = 0; i < 6; ++i) keys.TapKey(keys.NextFrame() + 2 * i, Key::C);
-      pressed = true;
+    long long keyMoney = 0;  // each press of C lays one unit on every stack
+    bool pressed = false;
+    for (uint64_t frame = 0; frame < kFiveMinutes && !bot.done(); ++frame) {
+      // Fill the stacks with the development key while the bot stocks the shelf.
+      const Autoplay::Goal* goal = bot.currentGoal();
+      if (!pressed && goal && goal->name() == "give to BandageShelf_Pile") {
+        for (uint64_t i = 0; i < 6; ++i) keys.TapKey(keys.NextFrame() + 2 * i, Key::C);
+        pressed = true;
+      }
+      w.engine().Frame(1.0 / 60);
+      if (Input::GetKeyDown(Key::C)) {
+        for (const CashStack* s : CashStack::All()) keyMoney += s->isActiveAndEnabled() ? 1 : 0;
+      }
+      const Ledger l = Count(w.engine());
+      ASSERT_EQ(l.total(), content::kStartingCash + l.minted + keyMoney)
+          << "frame " << frame << ": currency " << l.currency << ", stacks " << l.stacks << ", flying " << l.flying
+          << ", paid " << l.paid;
+      ASSERT_GE(l.currency, 0);
     }
+    ASSERT_TRUE(pressed);
+    EXPECT_GT(keyMoney, 6);
+    ASSERT_TRUE(bot.done()) << "stuck at: " << (bot.currentGoal() ? bot.currentGoal()->name() : "");
+    const Ledger end = Count(w.engine());
+    EXPECT_EQ(end.total(), content::kStartingCash + keyMoney + end.minted);
+    EXPECT_EQ(end.paid, 20 + 30);
+
+    EXPECT_EQ(w.Area("Area_BandageTable")->state(), UnlockAreaState::Finished);
+    EXPECT_EQ(w.Area("Area_WardA")->state(), UnlockAreaState::Finished);
+    const ItemHoarder* shelf = w.Pile(content::places::kBandageShelf.name.data());
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_GE(shelf->ItemCount(), 4) << "stocked with what the table made";
+    const GameObject* checkout = w.engine().scene().Find("Stack_Checkout");
+    ASSERT_NE(checkout, nullptr);
+    EXPECT_EQ(checkout->GetComponent<CashStack>()->CashAmount(), 0) << "collected";
+    EXPECT_EQ(Cash(), content::kStartingCash - 50 + 6) << "the check-out stack's six units";
+
+    for (const CashStack* s : CashStack::All()) stacks.push_back(s->CashAmount());
+    w.engine().Quit();
     w.engine().Frame(1.0 / 60);
-    if (Input::GetKeyDown(Key::C)) {
-      for (const CashStack* s : CashStack::All()) keyMoney += s->isActiveAndEnabled() ? 1 : 0;
-    }
-    const Ledger l = Count(w.engine());
-    ASSERT_EQ(l.total(), content::kStartingCash + l.minted + keyMoney)
-        << "frame " << frame << ": currency " << l.currency << ", stacks " << l.stacks << ", flying " << l.flying
-        << ", paid " << l.paid;
-    ASSERT_GE(l.currency, 0);
-  }
-  ASSERT_TRUE(pressed);
-  EXPECT_GT(keyMoney, 6);
-  ASSERT_TRUE(bot.done()) << "stuck at: " << (bot.currentGoal() ? bot.currentGoal()->name() : "");
-  const Ledger end = Count(w.engine());
-  EXPECT_EQ(end.total(), content::kStartingCash + keyMoney + end.minted);
-  EXPECT_EQ(end.paid, 20 + 30);
-
-  EXPECT_EQ(w.Area("Area_BandageTable")->state(), UnlockAreaState::Finished);
-  EXPECT_EQ(w.Area("Area_WardA")->state(), UnlockAreaState::Finished);
-  const ItemHoarder* shelf = w.Pile(content::places::kBandageShelf.name.data());
-  ASSERT_NE(shelf, nullptr);
-  EXPECT_GE(shelf->ItemCount(), 4) << "stocked with what the table made";
-  const GameObject* checkout = w.engine().scene().Find("Stack_Checkout");
-  ASSERT_NE(checkout, nullptr);
-  EXPECT_EQ(checkout->GetComponent<CashStack>()->CashAmount(), 0) << "collected";
-  EXPECT_EQ(Cash(), content::kStartingCash - 50 + 6) << "the check-out stack's six units";
-
-  for (const CashStack* s : CashStack::All()) stacks.push_back(s->CashAmount());
-  w.engine().Quit();
-  w.engine().Frame(1.0 / 60);
-  saved = w.Saved();
+    saved = w.Saved();
   }
 
   // The next launch: both areas are bought still, the money and every stack's cash too.

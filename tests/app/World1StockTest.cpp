@@ -1,0 +1,127 @@
+// World 1's stocking and money side as authored: the areas open in their order, each one
+// switches on what it sells, and the piles, sources and stacks stand ready.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AppTestSupport.h"
+
+#include "core/ItemType.h"
+#include "economy/CashStack.h"
+#include "economy/ResourceCollector.h"
+#include "economy/UnlockableArea.h"
+#include "platform/AssetRegistry.h"
+#include "platform/GameObject.h"
+#include "player/ItemTransfer.h"
+#include "production/Factory.h"
+#include "production/HoarderTruckFill.h"
+#include "production/ItemHoarder.h"
+#include "production/ItemShelf.h"
+#include "production/PickupItemSpawner.h"
+#include "workers/WorkerData.h"
+
+namespace clinic {
+namespace {
+
+using Save = std::vector<std::pair<std::string, int>>;
+
+class Stock : public apptest::FreshWorld {
+ public:
+  explicit Stock(const Save& save) : FreshWorld(0, save) {
+    Load();
+    for (int i = 0; i < 3; ++i) engine_->Frame(1.0 / 60);
+  }
+  template <class T>
+  T* Get(const char* name) const {
+    GameObject* o = engine_->scene().Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  std::vector<std::string> Open() const {
+    std::vector<std::string> open;
+    for (const UnlockableArea* a : UnlockableArea::All()) {
+      if (a->state() == UnlockAreaState::InProgress) open.push_back(a->gameObject().name());
+    }
+    return open;
+  }
+};
+
+// A save in which these areas are bought.
+Save Bought(std::initializer_list<const char*> ids) {
+  Save save{{"SeenIntro", 0}};
+  for (const char* id : ids) save.emplace_back(std::string("World_1") + id + "Cash", 0);
+  return save;
+}
+
+TEST(World1StockTest, AreasOpenInTheirOrderAsTheirDependenciesAreBought) {
+  struct Case {
+    const char* what;
+    Save save;
+    std::vector<std::string> open;
+  };
+  const Case cases[] = {
+      {"a fresh game: the four areas of the tutorial",
+       Bought({}),
+       {"Area_BandageTable", "Area_WardA", "Area_PillLab", "Area_Cashier"}},
+      {"the cashier hired: the fifth group",
+       Bought({"Area_BandageTable", "Area_WardA", "Area_PillLab", "Area_Cashier"}),
+       {"Area_Stocker", "Area_WardB", "Area_Donation", "Area_Waiting1"}},
+      {"ward B and the donation box too",
+       Bought({"Area_BandageTable", "Area_WardA", "Area_PillLab", "Area_Cashier", "Area_WardB", "Area_Donation"}),
+       {"Area_Stocker", "Area_Waiting1", "Area_SyrupLine", "Area_Cleaner", "Area_Plants", "Area_BackYard"}},
+      {"the second waiting room needs the first and ward C",
+       Bought({"Area_Cashier", "Area_WardB", "Area_SyrupLine", "Area_Waiting1"}),
+       {"Area_BandageTable", "Area_WardA", "Area_PillLab", "Area_Stocker", "Area_Donation", "Area_Cleaner",
+        "Area_BackYard", "Area_Carrier", "Area_WardC"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stock world(c.save);
+    EXPECT_EQ(world.Open(), c.open);
+  }
+}
+
+TEST(World1StockTest, BuyingTheBandageLabSwitchesOnItsShelfAndTableAndTheTruckBringsGauze) {
+  {
+    Stock closed(Bought({}));
+    EXPECT_EQ(closed.Get<ItemShelf>("BandageShelf")->content->activeSelf(), false);
+    EXPECT_FALSE(closed.Get<Factory>("BandageTable")->initiated());
+    EXPECT_EQ(
+        closed.Get<UnlockableArea>("Area_BandageTable")->LeftAmount(AssetRegistry::Instance().Find<ItemType>("Cash")),
+        20);
+    // The truck is a source of its own: it serves from the start.
+    const ItemHoarder* gauze = closed.Get<ItemHoarder>("GauzePile");
+    ASSERT_NE(gauze, nullptr);
+    EXPECT_EQ(gauze->ItemCount(), 8) << "filled at start";
+    EXPECT_EQ(WorkerData::Provider(gauze->type), gauze);
+  }  // one world at a time: each starts from fresh statics
+
+  Stock bought(Bought({"Area_BandageTable"}));
+  EXPECT_TRUE(bought.Get<ItemShelf>("BandageShelf")->content->activeSelf());
+  EXPECT_TRUE(bought.Get<Factory>("BandageTable")->initiated());
+  EXPECT_TRUE(bought.Get<ItemShelf>("BandageShelf")->initiated());
+  EXPECT_EQ(bought.Get<UnlockableArea>("Area_BandageTable")->collectArea()->gameObject().activeSelf(), false)
+      << "the pad is gone";
+  EXPECT_EQ(WorkerData::ActiveShelves().size(), 1u);
+  EXPECT_EQ(WorkerData::ActiveFactories().size(), 1u);
+}
+
+TEST(World1StockTest, ThePillLabLaysHerbsInTheGardenAndEveryStackHasItsKey) {
+  Stock world(Bought({"Area_PillLab"}));
+  const PickupItemSpawner* garden = world.Get<PickupItemSpawner>("HerbGarden");
+  ASSERT_NE(garden, nullptr);
+  EXPECT_EQ(garden->readyCount(), 3) << "HerbSpots starts at 3 of the 6 spots";
+  EXPECT_TRUE(world.Get<Factory>("PillPress")->initiated());
+  EXPECT_FALSE(world.Get<Factory>("BandageTable")->initiated());
+
+  std::vector<std::string> keys;
+  for (const CashStack* s : CashStack::All()) keys.push_back(s->Key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"World_1Stack_Checkout", "World_1Stack_BedA0", "World_1Stack_BedA1",
+                                            "World_1Stack_BedA2", "World_1Stack_BedB0", "World_1Stack_BedB1",
+                                            "World_1Stack_BedB2", "World_1Stack_BedC0", "World_1Stack_BedC1",
+                                            "World_1Stack_Donation"}));
+}
+
+}  // namespace
+}  // namespace clinic
