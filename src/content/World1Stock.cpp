@@ -307,10 +307,12 @@ HoarderRailFill& BuildRail(SceneBuilder& b, GameObject& parent) {
   rail.railTile = Ref<MaterialTiling>(&tiling);
   GameObject& machine = b.Object("VialMachine", kRailStart + glm::vec3(-0.2f, -0.9f, 0.0f), &railNode);
   b.Shape(machine, PrimitiveShape::Box, {0.9f, 1.6f, 1.1f}, kPalette.machine, {0.0f, 0.8f, 0.0f});
-  rail.ActiveObjects = {Ref<GameObject>(&machine)};
-  rail.hoarder = Ref<ItemHoarder>(&Pile(b, parent,
-                                        {kVialPile, "Vial", ScriptableProperty<int>::Constant(6), {2, 2, 2},
-                                         {0.4f, 0.32f, 0.4f}, HoarderType::Provider, PileSpec::Serve::Empty}));
+  ItemHoarder& endPile = Pile(b, parent,
+                          {kVialPile, "Vial", ScriptableProperty<int>::Constant(6), {2, 2, 2}, {0.4f, 0.32f, 0.4f},
+                           HoarderType::Provider, PileSpec::Serve::Empty});
+  rail.hoarder = Ref<ItemHoarder>(&endPile);
+  // The machine and the pile at the rail's end appear once the syrup line is bought.
+  rail.ActiveObjects = {Ref<GameObject>(&machine), Ref<GameObject>(&endPile.gameObject())};
   return rail;
 }
 

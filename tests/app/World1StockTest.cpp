@@ -107,6 +107,19 @@ TEST(World1StockTest, BuyingTheBandageLabSwitchesOnItsShelfAndTableAndTheTruckBr
   EXPECT_EQ(WorkerData::ActiveFactories().size(), 1u);
 }
 
+TEST(World1StockTest, TheConveyorAndItsPileAppearWithTheSyrupLine) {
+  {
+    Stock closed(Bought({}));
+    EXPECT_EQ(closed.Get<ItemHoarder>("VialPile"), nullptr) << "hidden until bought";
+  }
+  Stock bought(Bought({"Area_SyrupLine"}));
+  const ItemHoarder* vials = bought.Get<ItemHoarder>("VialPile");
+  ASSERT_NE(vials, nullptr);
+  EXPECT_EQ(vials->ItemCount(), 6) << "filled at once";
+  EXPECT_TRUE(bought.Get<Factory>("SyrupMixer")->initiated());
+  EXPECT_TRUE(bought.Get<ItemShelf>("SyrupShelf_Pile")->initiated());
+}
+
 TEST(World1StockTest, ThePillLabLaysHerbsInTheGardenAndEveryStackHasItsKey) {
   Stock world(Bought({"Area_PillLab"}));
   const PickupItemSpawner* garden = world.Get<PickupItemSpawner>("HerbGarden");
