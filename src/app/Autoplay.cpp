@@ -95,7 +95,7 @@ class Named {
 
 class BuyAreaGoal : public Autoplay::Goal {
  public:
-  explicit BuyAreaGoal(std::string area) : area_(area), name_("buy " + area) {}
+  explicit BuyAreaGoal(const std::string& area) : area_(area), name_("buy " + area) {}
   std::string_view name() const override { return name_; }
   bool Update(Autoplay& bot) override {
     UnlockableArea* area = area_.Get(bot);
@@ -114,7 +114,7 @@ class BuyAreaGoal : public Autoplay::Goal {
 
 class PileGoal : public Autoplay::Goal {
  public:
-  PileGoal(std::string pile, glm::vec3 stand, int count, bool take)
+  PileGoal(const std::string& pile, glm::vec3 stand, int count, bool take)
       : pile_(pile), stand_(stand), count_(count), take_(take), name_((take ? "take from " : "give to ") + pile) {}
   std::string_view name() const override { return name_; }
   bool Update(Autoplay& bot) override {
@@ -137,7 +137,7 @@ class PileGoal : public Autoplay::Goal {
 
 class CollectCashGoal : public Autoplay::Goal {
  public:
-  CollectCashGoal(std::string stack, glm::vec3 stand) : stack_(stack), stand_(stand), name_("collect " + stack) {}
+  CollectCashGoal(const std::string& stack, glm::vec3 stand) : stack_(stack), stand_(stand), name_("collect " + stack) {}
   std::string_view name() const override { return name_; }
   bool Update(Autoplay& bot) override {
     CashStack* stack = stack_.Get(bot);

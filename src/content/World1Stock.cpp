@@ -188,7 +188,7 @@ struct Lines {
 };
 
 // A machine: its body, its material pile (filled by carriers) and its product pile.
-Factory& Machine(SceneBuilder& b, GameObject& parent, std::string name, glm::vec3 at, const PilePlace& material,
+Factory& Machine(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec3 at, const PilePlace& material,
                  const char* materialKind, const PilePlace& product, const char* productKind, int perItem,
                  const char* duration, const char* unlocked, ScriptableProperty<int> productCapacity,
                  HoarderType productRegistry, bool productIgnoreWorker) {
@@ -215,7 +215,7 @@ Factory& Machine(SceneBuilder& b, GameObject& parent, std::string name, glm::vec
 
 // A shelf customers take from: its body (shown once bought), the pile on top, the points
 // where customers stand.
-ItemShelf& Shelf(SceneBuilder& b, GameObject& parent, std::string name, const PilePlace& place, const char* kind) {
+ItemShelf& Shelf(SceneBuilder& b, GameObject& parent, const std::string& name, const PilePlace& place, const char* kind) {
   const glm::vec3 at{place.pile.x, 0.0f, place.pile.z};
   GameObject& shelfNode = b.Object(name, at, &parent);
   ItemShelf& shelf = shelfNode.AddComponent<ItemShelf>();
