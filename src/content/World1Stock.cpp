@@ -418,9 +418,9 @@ UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   zone.size = {1.8f, 2.0f, 1.8f};
   b.Shape(content, PrimitiveShape::Cylinder, {1.9f, 0.04f, 1.9f}, {0.98f, 0.85f, 0.25f, 1}, {0.0f, 0.02f, 0.0f})
       .castShadows = false;
-  b.Shape(content, PrimitiveShape::Cylinder, {1.55f, 0.05f, 1.55f}, {0.98f, 0.96f, 0.88f, 1}, {0.0f, 0.025f, 0.0f})
+  b.Shape(content, PrimitiveShape::Cylinder, {1.55f, 0.05f, 1.55f}, {1.0f, 0.93f, 0.62f, 1}, {0.0f, 0.025f, 0.0f})
       .castShadows = false;
-  GameObject& fill = b.Object("Fill", s.place.pad + glm::vec3(0.0f, 0.03f, 0.0f), &content);
+  GameObject& fill = b.Object("Fill", s.place.pad + glm::vec3(0.0f, 0.045f, 0.0f), &content);  // just above the pad
   b.Shape(fill, PrimitiveShape::Cylinder, {1.5f, 0.04f, 1.5f}, {0.35f, 0.75f, 0.4f, 1}).castShadows = false;
   fill.transform().SetLocalScale({0.0f, 1.0f, 0.0f});
 
