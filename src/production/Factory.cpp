@@ -59,11 +59,12 @@ void Factory::CheckProduction() {
 }
 
 void Factory::StartProduction() {
-  ItemHoarder& material = *material_hoarder;
+  ItemHoarder* material = material_hoarder.get();
+  if (!material) return;
   const int count = std::max(resourcePerItem, 1);
   ItemTransfer* last = nullptr;
   for (int i = 0; i < count; ++i) {
-    ItemTransfer* item = material.UseItem();
+    ItemTransfer* item = material->UseItem();
     if (!item) break;
     if (last) last->gameObject().SetActive(false);  // every consumed item but the last vanishes
     last = item;
@@ -75,7 +76,10 @@ void Factory::StartProduction() {
   const glm::vec3 fallback = transform().position();
   const glm::vec3 forward = point ? point->forward() : transform().forward();
   last->Goto([point, fallback] { return point ? point->position() : fallback; },
-             [this](ItemTransfer&) { SetWorking(true); }, forward, 1.0f);
+             [self = Ref<Factory>(this)](ItemTransfer&) {
+               if (Factory* factory = self.get()) factory->SetWorking(true);
+             },
+             forward, 1.0f);
 }
 
 void Factory::Update() {
@@ -91,10 +95,10 @@ void Factory::Produce() {
   currentItem_.Reset();
   if (material) material->gameObject().SetActive(false);
   SetWorking(false);
-  ItemHoarder& product = *product_hoarder;
-  if (ItemType* kind = product.type; kind && kind->Drop) {
+  ItemHoarder* product = product_hoarder.get();
+  if (ItemType* kind = product ? product->type : nullptr; kind && kind->Drop) {
     ItemTransfer* made = kind->Drop->Create(at, glm::vec3(0.0f, 0.0f, 1.0f));
-    if (made && !product.AddItem(*made, true, 0.5f)) made->gameObject().SetActive(false);
+    if (made && !product->AddItem(*made, true, 0.5f)) made->gameObject().SetActive(false);  // never stranded
   }
   Invoke("CheckProduction", 0.2f);
 }

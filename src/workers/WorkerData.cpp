@@ -7,48 +7,59 @@
 
 namespace clinic {
 
-std::vector<WorkerData::Entry> WorkerData::activeShelves_;
-std::vector<WorkerData::Entry> WorkerData::activeFactories_;
-std::vector<WorkerData::Entry> WorkerData::wasteSpawners_;
-std::map<const ItemType*, WorkerData::Entry> WorkerData::materialProviders_;
+WorkerData::Registry WorkerData::activeShelves_;
+WorkerData::Registry WorkerData::activeFactories_;
+WorkerData::Registry WorkerData::wasteSpawners_;
+std::map<const ItemType*, WorkerData::Provided> WorkerData::materialProviders_;
 glm::vec3 WorkerData::trashCan_{0.0f};
 
 namespace {
 const bool registered = Statics::Register(&WorkerData::ResetStatics);
 }
 
-WorkerData::Entry WorkerData::MakeEntry(IWorkerStand& stand) {
-  return Entry{Ref<Component>(dynamic_cast<Component*>(&stand)), &stand};
+void WorkerData::Registry::Add(IWorkerStand& stand) {
+  owners_.push_back(Ref<Component>(dynamic_cast<Component*>(&stand)));
+  stands_.push_back(&stand);
 }
 
-std::vector<IWorkerStand*> WorkerData::Living(std::vector<Entry>& list) {
-  std::erase_if(list, [](const Entry& e) { return !e.alive(); });
-  std::vector<IWorkerStand*> out;
-  out.reserve(list.size());
-  for (const Entry& e : list) out.push_back(e.stand);
-  return out;
+void WorkerData::Registry::RemoveFirst(const IWorkerStand& stand) {
+  const auto it = std::find(stands_.begin(), stands_.end(), &stand);
+  if (it == stands_.end()) return;
+  owners_.erase(owners_.begin() + (it - stands_.begin()));
+  stands_.erase(it);
 }
 
-void WorkerData::AddActiveShelf(IWorkerStand& stand) { activeShelves_.push_back(MakeEntry(stand)); }
-void WorkerData::AddActiveFactory(IWorkerStand& stand) { activeFactories_.push_back(MakeEntry(stand)); }
-void WorkerData::AddWasteSpawner(IWorkerStand& stand) { wasteSpawners_.push_back(MakeEntry(stand)); }
-
-void WorkerData::AddProvider(IWorkerStand& stand) { materialProviders_[stand.Type()] = MakeEntry(stand); }
-
-void WorkerData::RemoveWasteSpawner(IWorkerStand& stand) {
-  auto it = std::find_if(wasteSpawners_.begin(), wasteSpawners_.end(),
-                         [&](const Entry& e) { return e.stand == &stand; });
-  if (it != wasteSpawners_.end()) wasteSpawners_.erase(it);
+const std::vector<IWorkerStand*>& WorkerData::Registry::Living() {
+  size_t kept = 0;
+  for (size_t i = 0; i < stands_.size(); ++i) {
+    if (!owners_[i]) continue;  // its scene was unloaded
+    owners_[kept] = owners_[i];
+    stands_[kept] = stands_[i];
+    ++kept;
+  }
+  owners_.resize(kept);
+  stands_.resize(kept);
+  return stands_;
 }
 
-std::vector<IWorkerStand*> WorkerData::ActiveShelves() { return Living(activeShelves_); }
-std::vector<IWorkerStand*> WorkerData::ActiveFactories() { return Living(activeFactories_); }
-std::vector<IWorkerStand*> WorkerData::WasteSpawners() { return Living(wasteSpawners_); }
+void WorkerData::Registry::Clear() {
+  owners_.clear();
+  stands_.clear();
+}
+
+void WorkerData::AddActiveShelf(IWorkerStand& stand) { activeShelves_.Add(stand); }
+void WorkerData::AddActiveFactory(IWorkerStand& stand) { activeFactories_.Add(stand); }
+void WorkerData::AddWasteSpawner(IWorkerStand& stand) { wasteSpawners_.Add(stand); }
+void WorkerData::RemoveWasteSpawner(IWorkerStand& stand) { wasteSpawners_.RemoveFirst(stand); }
+
+void WorkerData::AddProvider(IWorkerStand& stand) {
+  materialProviders_[stand.Type()] = Provided{Ref<Component>(dynamic_cast<Component*>(&stand)), &stand};
+}
 
 IWorkerStand* WorkerData::Provider(const ItemType* type) {
   auto it = materialProviders_.find(type);
   if (it == materialProviders_.end()) return nullptr;
-  if (!it->second.alive()) {
+  if (!it->second.owner) {
     materialProviders_.erase(it);
     return nullptr;
   }
@@ -56,9 +67,9 @@ IWorkerStand* WorkerData::Provider(const ItemType* type) {
 }
 
 void WorkerData::ResetStatics() {
-  activeShelves_.clear();
-  activeFactories_.clear();
-  wasteSpawners_.clear();
+  activeShelves_.Clear();
+  activeFactories_.Clear();
+  wasteSpawners_.Clear();
   materialProviders_.clear();
   trashCan_ = glm::vec3(0.0f);
 }

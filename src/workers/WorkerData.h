@@ -31,10 +31,11 @@ class WorkerData : public ComponentOf<WorkerData> {
   static void RemoveWasteSpawner(IWorkerStand& stand);
   static void SetTrashPoint(const glm::vec3& point) { trashCan_ = point; }
 
-  // Living stands, in registration order.
-  static std::vector<IWorkerStand*> ActiveShelves();
-  static std::vector<IWorkerStand*> ActiveFactories();
-  static std::vector<IWorkerStand*> WasteSpawners();
+  // Living stands, in registration order. Read every frame by the workers: no copy is made
+  // (stands gone since are dropped from the list in place).
+  static const std::vector<IWorkerStand*>& ActiveShelves() { return activeShelves_.Living(); }
+  static const std::vector<IWorkerStand*>& ActiveFactories() { return activeFactories_.Living(); }
+  static const std::vector<IWorkerStand*>& WasteSpawners() { return wasteSpawners_.Living(); }
   // The provider of a kind, or none.
   static IWorkerStand* Provider(const ItemType* type);
   static glm::vec3 trashCan() { return trashCan_; }
@@ -42,18 +43,27 @@ class WorkerData : public ComponentOf<WorkerData> {
   static void ResetStatics();
 
  private:
-  struct Entry {
-    Ref<Component> owner;  // the component that is the stand
-    IWorkerStand* stand = nullptr;
-    bool alive() const { return static_cast<bool>(owner); }
-  };
-  static Entry MakeEntry(IWorkerStand& stand);
-  static std::vector<IWorkerStand*> Living(std::vector<Entry>& list);
+  // Stands with the components that are them, side by side.
+  class Registry {
+   public:
+    void Add(IWorkerStand& stand);
+    void RemoveFirst(const IWorkerStand& stand);
+    const std::vector<IWorkerStand*>& Living();
+    void Clear();
 
-  static std::vector<Entry> activeShelves_;
-  static std::vector<Entry> activeFactories_;
-  static std::vector<Entry> wasteSpawners_;
-  static std::map<const ItemType*, Entry> materialProviders_;
+   private:
+    std::vector<Ref<Component>> owners_;
+    std::vector<IWorkerStand*> stands_;
+  };
+  struct Provided {
+    Ref<Component> owner;
+    IWorkerStand* stand = nullptr;
+  };
+
+  static Registry activeShelves_;
+  static Registry activeFactories_;
+  static Registry wasteSpawners_;
+  static std::map<const ItemType*, Provided> materialProviders_;
   static glm::vec3 trashCan_;
 };
 

@@ -426,16 +426,17 @@ TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayRepo
   EXPECT_EQ(withoutWallTime(ReadFile(again)), withoutWallTime(text));
 }
 
-// Five minutes of the bot on seed 1 buys the first areas; a second run on the same data
+// Five minutes of the bot on seed 1 buys the first areas; the next launch on the same data
 // folder starts with them bought and the same money, and the bot finds nothing left to pay.
 TEST(AutoplayAppTest, AreasBoughtByTheBotStayBoughtOnTheNextLaunch) {
   TempFolder folder;
   const fs::path data = folder.path() / "data";
-  auto run = [&](const char* name) {
+  auto run = [&](const char* name, const char* seconds, bool bot) {
     const fs::path report = folder.path() / name;
-    EXPECT_EQ(Clinic(folder.path(), {"--headless", "--autoplay", "--seconds", "300", "--seed", "1", "--report",
-                                     report.string(), "--data-dir", data.string()}),
-              0)
+    std::vector<std::string> args{"--headless", "--seconds", seconds, "--seed", "1", "--report", report.string(),
+                                  "--data-dir", data.string()};
+    if (bot) args.push_back("--autoplay");
+    EXPECT_EQ(Clinic(folder.path(), args), 0)
         << ReadFile(folder.path() / "err");
     Json json;
     EXPECT_TRUE(JsonReader(ReadFile(report)).Read(json)) << ReadFile(report);
@@ -452,13 +453,18 @@ TEST(AutoplayAppTest, AreasBoughtByTheBotStayBoughtOnTheNextLaunch) {
     const Json* v = json.Get("cash");
     return v ? v->number : -1.0;
   };
-  const Json first = run("first.json");
+  const Json first = run("first.json", "300", true);
   const std::vector<std::string> expected{"Area_BandageTable", "Area_WardA"};
   EXPECT_EQ(bought(first), expected);
   EXPECT_EQ(cash(first), 0.0);
-  const Json second = run("second.json");
+  // A second of the next launch, nobody playing: bought already, and the money as it was.
+  const Json second = run("second.json", "1", false);
   EXPECT_EQ(bought(second), expected);
   EXPECT_EQ(cash(second), cash(first));
+  // The bot, on again, finds nothing left to pay for and ends with the same money.
+  const Json third = run("third.json", "300", true);
+  EXPECT_EQ(bought(third), expected);
+  EXPECT_EQ(cash(third), cash(first));
 }
 
 TEST(AutoplayAppTest, AReportThatCannotBeWrittenFailsTheRun) {

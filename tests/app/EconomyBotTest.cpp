@@ -72,7 +72,6 @@ Ledger Count(Engine& engine) {
   Ledger l;
   l.currency = Cash();
   for (const CashStack* s : CashStack::All()) l.stacks += s->CashAmount();
-  std::vector<AutoCashGenerator*> generators;
   for (AutoCashGenerator* g : engine.scene().FindObjectsOfType<AutoCashGenerator>(true)) {
     l.flying += g->InFlight();
     l.minted += g->ThrownTotal();

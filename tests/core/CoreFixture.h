@@ -18,6 +18,7 @@
 #include "platform/AssetRegistry.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Event.h"
 #include "platform/LocalClock.h"
 #include "platform/PreferenceStore.h"
@@ -107,6 +108,14 @@ class CoreFixture : public ::testing::Test {
   }
   // Frames of 1/60 s until `seconds` of game time have passed.
   void RunFor(double seconds) { Frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-6))); }
+
+  // A scene object at a world position, under `parent` when given.
+  GameObject& Node(const std::string& name, const glm::vec3& position = glm::vec3(0.0f),
+                   GameObject* parent = nullptr) {
+    GameObject& node = engine.scene().CreateObject(name, parent ? &parent->transform() : nullptr);
+    node.transform().SetPosition(position);
+    return node;
+  }
 
   template <class T>
   T& AddAsset(std::string name) {

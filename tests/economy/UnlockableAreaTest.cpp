@@ -56,6 +56,19 @@ class UnlockableAreaTest : public EconomyFixture {
     return Area{&area, &zone, &thing, &content};
   }
 
+  // The usual scene, one frame in: the lifecycle, the player at the origin and the ward
+  // "Area_Ward" selling for 100 cash.
+  Area Ward() {
+    Area a;
+    Build([&](Scene& s) {
+      AddLevelLoad(s);
+      player = &AddCarrier(s, "Player", {0, 0, 0});
+      a = AddArea(s, "Area_Ward", {{cash, 100}});
+    });
+    Frames(1);
+    return a;
+  }
+
   // The player stands in the zone and lifts the finger.
   void StandAndLift(const Area& a) {
     a.zone->OnTriggerEnter(BodyOf(*player));
@@ -90,13 +103,7 @@ class UnlockableAreaTest : public EconomyFixture {
 TEST_F(UnlockableAreaTest, PaysStepByStepAlongTheCurveFirstStepAtOnce) {
   curve = AnimationCurve({{0, 1}, {1, 2}, {2, 5}, {3, 10}, {4, 20}, {5, 40}});
   GiveMoney(1000);
-  Area a;
-  Build([&](Scene& s) {
-    AddLevelLoad(s);
-    player = &AddCarrier(s, "Player", {0, 0, 0});
-    a = AddArea(s, "Area_Ward", {{cash, 100}});
-  });
-  Frames(1);
+  Area a = Ward();
   ASSERT_EQ(a.area->state(), UnlockAreaState::InProgress) << "no dependencies: open at the first frame";
   ASSERT_TRUE(a.content->activeSelf());
   Track(a);
@@ -125,13 +132,7 @@ TEST_F(UnlockableAreaTest, PaysStepByStepAlongTheCurveFirstStepAtOnce) {
 TEST_F(UnlockableAreaTest, TouchingAgainOrLeavingStopsPaymentAndLiftingRestartsTheCurve) {
   curve = AnimationCurve({{0, 1}, {1, 2}, {2, 5}});
   GiveMoney(1000);
-  Area a;
-  Build([&](Scene& s) {
-    AddLevelLoad(s);
-    player = &AddCarrier(s, "Player", {0, 0, 0});
-    a = AddArea(s, "Area_Ward", {{cash, 100}});
-  });
-  Frames(1);
+  Area a = Ward();
   StandAndLift(a);
   Frames(kFramesPerStep);
   ASSERT_EQ(a.zone->LeftAmount(cash), 97);
@@ -193,13 +194,7 @@ TEST_F(UnlockableAreaTest, ACarrierEnteringAgainOrLiftingTwiceStillPaysOneStepAt
 
 TEST_F(UnlockableAreaTest, WithTooLittleMoneyPaysWhatThereIsWaitsAndResumesWhereItStopped) {
   GiveMoney(30);
-  Area a;
-  Build([&](Scene& s) {
-    AddLevelLoad(s);
-    player = &AddCarrier(s, "Player", {0, 0, 0});
-    a = AddArea(s, "Area_Ward", {{cash, 100}});
-  });
-  Frames(1);
+  Area a = Ward();
   Track(a);
   test::Recorder<> drops(a.zone->ItemDropEvent);
   StandAndLift(a);

@@ -89,15 +89,21 @@ class CarryFixture : public CoreFixture {
     GameObject* node = nullptr;
   };
 
+  // A body tagged "Container": a ball on a kinematic rigid body.
+  GameObject& CarrierBody(const std::string& name, const glm::vec3& at) {
+    GameObject& node = Node(name, at);
+    node.SetTag("Container");
+    node.AddComponent<SphereCollider>().radius = 0.5f;
+    Rigidbody& body = node.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    return node;
+  }
+
   Carrier MakePlayer(const std::string& name, ScriptableInt* capacity, Inventory* inventory = nullptr,
                      const glm::vec3& at = glm::vec3(0.0f)) {
     Carrier c;
-    c.node = &Node(name, at);
-    c.node->SetTag("Container");
-    c.node->AddComponent<SphereCollider>().radius = 0.5f;
-    Rigidbody& body = c.node->AddComponent<Rigidbody>();
-    body.isKinematic = true;
-    body.useGravity = false;
+    c.node = &CarrierBody(name, at);
     c.animator = &c.node->AddComponent<Animator>();
     c.animator->SetRuntimeAnimatorController(&HoldController());
     GameObject& packNode = Node(name + "Pack", at + glm::vec3(0.0f, 1.0f, 0.0f), c.node);
@@ -117,12 +123,7 @@ class CarryFixture : public CoreFixture {
   // A worker: a carrier with a bag on a node of its own and a run-time inventory.
   Carrier MakeWorker(const std::string& name, ScriptableInt* capacity, const glm::vec3& at = glm::vec3(0.0f)) {
     Carrier c;
-    c.node = &Node(name, at);
-    c.node->SetTag("Container");
-    c.node->AddComponent<SphereCollider>().radius = 0.5f;
-    Rigidbody& body = c.node->AddComponent<Rigidbody>();
-    body.isKinematic = true;
-    body.useGravity = false;
+    c.node = &CarrierBody(name, at);
     c.bag = &c.node->AddComponent<CarrierPack_Bag>();
     GameObject& bagNode = Node(name + "Bag", at + glm::vec3(0.0f, 1.0f, -0.5f), c.node);
     Animation& swallow = bagNode.AddComponent<Animation>();
@@ -135,13 +136,6 @@ class CarryFixture : public CoreFixture {
     c.container->capacity = capacity;
     c.container->pack = Ref<CarrierPack>(c.bag);
     return c;
-  }
-
-  GameObject& Node(const std::string& name, const glm::vec3& position = glm::vec3(0.0f),
-                   GameObject* parent = nullptr) {
-    GameObject& node = engine.scene().CreateObject(name, parent ? &parent->transform() : nullptr);
-    node.transform().SetPosition(position);
-    return node;
   }
 
   // Frames until the flight of `visual` ends (at most `limit`); the number of frames taken.

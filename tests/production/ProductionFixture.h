@@ -49,13 +49,6 @@ class ProductionFixture : public CoreFixture {
     return c;
   }
 
-  GameObject& Node(const std::string& name, const glm::vec3& position = glm::vec3(0.0f),
-                   GameObject* parent = nullptr) {
-    GameObject& node = engine.scene().CreateObject(name, parent ? &parent->transform() : nullptr);
-    node.transform().SetPosition(position);
-    return node;
-  }
-
   // A pile of `kind` on a node of its own; call inside Build.
   ItemHoarder& Pile(const std::string& name, ItemType& kind, int capacity, const glm::vec3& at = glm::vec3(0.0f),
                     GameObject* parent = nullptr) {

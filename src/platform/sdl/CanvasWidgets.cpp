@@ -15,7 +15,7 @@
 
 namespace clinic::sdl {
 
-const char* const CanvasWidgets::kFillShader = R"(
+const char* const CanvasWidgets::kFragmentShader = R"(
 bool FillShows(vec2 at, vec4 fill) {
   if (fill.x < 0.5) return true;
   int method = int(fill.x + 0.5);
@@ -43,6 +43,17 @@ bool FillShows(vec2 at, vec4 fill) {
   if (angle < 0.0) angle += 6.2831853;
   if (angle > 0.5 * (sweep + 6.2831853)) angle -= 6.2831853;
   return angle <= fill.y * sweep + 1e-5;
+}
+
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vAt;
+in vec4 vFill;
+out vec4 fragColor;
+void main() {
+  if (!FillShows(vAt, vFill)) discard;
+  fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
 

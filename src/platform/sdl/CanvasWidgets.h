@@ -24,7 +24,7 @@ class Textures;
 // - Image: its rectangle, the sprite's library picture (white when it has none or the
 //   image is unknown: a flat rectangle), colour × sprite tint, canvas groups' alpha
 //   applied. A straight fill cuts the rectangle and its picture; a radial one is passed on
-//   in `fill` for the fragment shader (see kFillShader).
+//   in `fill` for the fragment shader (see kFragmentShader).
 // - Text: DejaVu Sans at `fontSize` layout units, aligned in its rectangle, not clipped.
 //   Sizes are rounded to a few steps (TextSizeStep) so a scaling label does not set its
 //   text every frame.
@@ -42,9 +42,11 @@ class CanvasWidgets {
     int texts = 0;
   };
 
-  // GLSL shared by the programs that draw widgets: `bool FillShows(vec2 at, vec4 fill)`,
-  // `at` in fractions of the widget's rectangle, the same test as Image::FillShows.
-  static const char* const kFillShader;
+  // The fragment shader of every program that draws widgets (on the screen and in the
+  // world): the texture tinted by the colour, cut by `bool FillShows(vec2 at, vec4 fill)`
+  // (`at` in fractions of the widget's rectangle, the same test as Image::FillShows). It
+  // reads vUv, vColor, vAt and vFill.
+  static const char* const kFragmentShader;
 
   CanvasWidgets(TextCache& texts, Textures& textures) : texts_(texts), textures_(textures) {}
 

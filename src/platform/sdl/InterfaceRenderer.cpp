@@ -35,19 +35,6 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(
-uniform sampler2D uTexture;
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vAt;
-in vec4 vFill;
-out vec4 fragColor;
-void main() {
-  if (!FillShows(vAt, vFill)) discard;
-  fragColor = texture(uTexture, vUv) * vColor;
-}
-)";
-
 }  // namespace
 
 InterfaceRenderer::~InterfaceRenderer() {
@@ -56,8 +43,7 @@ InterfaceRenderer::~InterfaceRenderer() {
 }
 
 bool InterfaceRenderer::Init(TextCache& texts, Textures& textures, std::string& error) {
-  const std::string fragment = std::string(CanvasWidgets::kFillShader) + kFragment;
-  if (!program_.Build("interface", kVertex, fragment.c_str(), error)) return false;
+  if (!program_.Build("interface", kVertex, CanvasWidgets::kFragmentShader, error)) return false;
   widgets_.emplace(texts, textures);
   screenUniform_ = program_.Uniform("uScreen");
   textureUniform_ = program_.Uniform("uTexture");

@@ -160,19 +160,6 @@ void main() {
 }
 )";
 
-constexpr const char* kQuadFragment = R"(
-uniform sampler2D uTexture;
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vAt;
-in vec4 vFill;
-out vec4 fragColor;
-void main() {
-  if (!FillShows(vAt, vFill)) discard;
-  fragColor = texture(uTexture, vUv) * vColor;
-}
-)";
-
 constexpr float kShadowBehind = 40.0f;  // metres of casters kept between the sun and the view
 
 void Grow(GLuint buffer, size_t bytes, size_t& capacity) {
@@ -205,12 +192,11 @@ bool SceneRenderer::Init(const Options& options, TextCache& texts, Textures& tex
   options_ = options;
   textures_ = &textures;
   widgets_.emplace(texts, textures);
-  const std::string quadFragment = std::string(CanvasWidgets::kFillShader) + kQuadFragment;
   options_.shadowMapSize = std::clamp(options_.shadowMapSize, 256, 8192);
   if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
       !depth_.Build("depth", kDepthVertex, kDepthFragment, error) ||
       !lines_.Build("lines", kLineVertex, kColorFragment, error) ||
-      !quadProgram_.Build("pictures", kQuadVertex, quadFragment.c_str(), error)) {
+      !quadProgram_.Build("pictures", kQuadVertex, CanvasWidgets::kFragmentShader, error)) {
     return false;
   }
   litU_.viewProjection = lit_.Uniform("uViewProjection");
