@@ -11,11 +11,11 @@
 #include "core/LevelLoad.h"
 #include "core/LoadManager.h"
 #include "core/PooledMonobehaviour.h"
-#include "platform/AssetRegistry.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Prefs.h"
-#include "platform/Statics.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "platform/AssetRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Statics.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Routine.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 namespace {

@@ -14,16 +14,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AssetRegistry.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/NavMesh.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/NavMeshSource.h"
-#include "platform/NavMeshWorld.h"
-#include "platform/Random.h"
-#include "platform/Statics.h"
-#include "platform/Time.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/NavMeshWorld.h"
+#include "platform/base/Random.h"
+#include "platform/base/Statics.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 namespace {

@@ -3,16 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AssetRegistry.h"
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Statics.h"
-#include "platform/Time.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/base/Statics.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 namespace {

@@ -19,9 +19,9 @@
 #include "app/PlayReport.h"
 #include "content/Content.h"
 #include "core/LevelLoad.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/base/Random.h"
 
 namespace clinic {
 namespace {

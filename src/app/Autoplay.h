@@ -11,10 +11,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/EngineSubsystem.h"
-#include "platform/NavMesh.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/scene/EngineSubsystem.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace clinic {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/EngineSubsystem.h"
-#include "platform/Input.h"
+#include "platform/scene/EngineSubsystem.h"
+#include "platform/input/Input.h"
 
 namespace clinic {
 

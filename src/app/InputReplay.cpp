@@ -7,8 +7,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 namespace {

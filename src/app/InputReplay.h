@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/InputRecorder.h"
-#include "platform/EngineSubsystem.h"
-#include "platform/Input.h"
+#include "platform/scene/EngineSubsystem.h"
+#include "platform/input/Input.h"
 
 namespace clinic {
 

@@ -10,10 +10,10 @@
 #include "core/Inventory.h"
 #include "core/ItemType.h"
 #include "economy/UnlockableArea.h"
-#include "platform/AssetRegistry.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 namespace {

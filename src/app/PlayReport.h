@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "platform/EngineSubsystem.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/scene/EngineSubsystem.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic {
 

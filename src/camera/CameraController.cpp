@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 

@@ -1,9 +1,9 @@
 #include "camera/CameraFocusManager.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Statics.h"
-#include "ui/GameUIPanelsManager.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/base/Statics.h"
+#include "core/GameUIPanelsManager.h"
 
 namespace clinic {
 namespace {
@@ -24,6 +24,7 @@ void CameraFocusManager::Awake() {
     return;
   }
   instance = Ref<CameraFocusManager>(this);
+  ICameraTarget::MainAnnounced().Add(this, &CameraFocusManager::OnMainAnnounced);
   Controller = Ref<CameraController>(GetComponent<CameraController>());
   if (CameraController* c = Controller.get()) StartfollowSpeed = c->FollowSpeed;
 }
@@ -40,7 +41,10 @@ void CameraFocusManager::OnDestroy() {
     GameUIPanelsManager::OnAnyPanelShow.Remove(this, &CameraFocusManager::OnPanelShown);
     GameUIPanelsManager::OnAllPanelsHide.Remove(this, &CameraFocusManager::OnPanelsHidden);
   }
-  if (instance.get() == this) instance.Reset();
+  if (instance.get() == this) {
+    ICameraTarget::MainAnnounced().Remove(this, &CameraFocusManager::OnMainAnnounced);
+    instance.Reset();
+  }
 }
 
 void CameraFocusManager::OnPanelsHidden() {

@@ -5,9 +5,9 @@
 #include <glm/vec3.hpp>
 
 #include "camera/CameraController.h"
-#include "camera/ICameraTarget.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "core/ICameraTarget.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 
@@ -56,6 +56,7 @@ class CameraFocusManager : public ComponentOf<CameraFocusManager> {
   void Focus(std::function<glm::vec3()> lookPoint, std::function<void()> repeat, std::function<void()> onFocus,
              bool plugOut, float focusDuration, float afterPanelDelay, float customSpeed);
   void OnPanelShown() { CanFocus = false; }
+  void OnMainAnnounced(ICameraTarget* target) { SetMainFocus(target); }
   void OnPanelsHidden();
 
   Ref<Component> mainTarget_;

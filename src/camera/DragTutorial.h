@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ScriptableEvent.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "player/InputProvider.h"
 
 namespace clinic {

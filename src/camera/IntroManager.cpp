@@ -1,7 +1,7 @@
 #include "camera/IntroManager.h"
 
 #include "camera/ScreenCover.h"
-#include "platform/Prefs.h"
+#include "platform/store/Prefs.h"
 
 namespace clinic {
 

@@ -2,9 +2,9 @@
 
 #include "camera/CinematicManager.h"
 #include "camera/DragTutorial.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

@@ -1,6 +1,6 @@
 #include "camera/Sequence.h"
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace clinic {
 

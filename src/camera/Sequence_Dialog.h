@@ -1,9 +1,9 @@
 #pragma once
 
 #include "camera/Sequence.h"
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

@@ -1,6 +1,6 @@
 #include "camera/Sequence_MoveTo.h"
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "camera/Sequence.h"
-#include "platform/Ref.h"
+#include "platform/scene/Ref.h"
 #include "workers/NavmeshMovement.h"
 
 namespace clinic {

@@ -11,7 +11,7 @@
 #include "core/ScriptableTransform.h"
 #include "core/ScriptableTransformList.h"
 #include "core/Scriptable_FootingState.h"
-#include "platform/AssetRegistry.h"
+#include "platform/scene/AssetRegistry.h"
 
 namespace clinic::content {
 

@@ -5,7 +5,7 @@
 #include "content/ItemTemplates.h"
 #include "content/StartScenes.h"
 #include "content/Templates.h"
-#include "platform/LayerMask.h"
+#include "platform/physics/LayerMask.h"
 #include "content/World1.h"
 
 namespace clinic::content {

@@ -11,9 +11,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/AssetRegistry.h"
-#include "platform/ImageLibrary.h"
-#include "platform/ParticleSystem.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/render/ImageLibrary.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace clinic::content {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace clinic::content {
 

@@ -5,7 +5,7 @@
 #include "content/Assets.h"
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
-#include "platform/SphereCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "player/ItemTransfer.h"
 #include "player/PickupItem_Cash.h"
 #include "player/PickupItem_Item.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AssetRegistry.h"
+#include "platform/scene/AssetRegistry.h"
 
 namespace clinic::content {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "economy/ResourceCollector.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/interface/Text.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic::content {
 

@@ -4,11 +4,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/LayerMask.h"
-#include "platform/Maths.h"
-#include "platform/NavMeshSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/base/Maths.h"
+#include "platform/navigation/NavMeshSource.h"
 
 namespace clinic::content {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/GameStartEvent.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Ref.h"
 #include "ui/GameUIPanel.h"
 
 namespace clinic::content {

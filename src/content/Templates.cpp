@@ -2,8 +2,8 @@
 
 #include "content/Tuning.h"
 #include "core/ParticlePool.h"
-#include "platform/AnimatorController.h"
-#include "platform/ParticleSystem.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/render/ParticleSystem.h"
 #include "player/InputManager.h"
 #include "player/InputProvider.h"
 

@@ -1,6 +1,6 @@
 #include "core/BoolDeactivator.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace clinic {
 

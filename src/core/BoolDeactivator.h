@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ScriptableBool.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace clinic {
 

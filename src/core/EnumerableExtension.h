@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 namespace clinic {
 

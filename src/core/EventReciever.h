@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ScriptableEvent.h"
-#include "platform/CallList.h"
-#include "platform/Component.h"
+#include "platform/scene/CallList.h"
+#include "platform/scene/Component.h"
 
 namespace clinic {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/GameEventBase.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace clinic {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GameEventBase.h"
-#include "platform/Event.h"
+#include "platform/base/Event.h"
 
 namespace clinic {
 

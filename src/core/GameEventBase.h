@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScriptableObject.h"
+#include "platform/scene/ScriptableObject.h"
 
 namespace clinic {
 

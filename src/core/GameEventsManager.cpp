@@ -1,6 +1,6 @@
 #include "core/GameEventsManager.h"
 
-#include "platform/Statics.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 

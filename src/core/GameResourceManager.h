@@ -5,7 +5,7 @@
 
 #include "core/Cash.h"
 #include "core/LevelNumber.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace clinic {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/GameResource.h"
-#include "platform/Event.h"
-#include "platform/Prefs.h"
+#include "platform/base/Event.h"
+#include "platform/store/Prefs.h"
 
 namespace clinic {
 

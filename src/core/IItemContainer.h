@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/ItemAmount.h"
-#include "platform/Event.h"
+#include "platform/base/Event.h"
 
 namespace clinic {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/AssetRegistry.h"
+#include "platform/scene/AssetRegistry.h"
 
 namespace clinic {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/ItemType.h"
 
-#include "platform/Prefs.h"
+#include "platform/store/Prefs.h"
 
 namespace clinic {
 

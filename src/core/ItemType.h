@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Ref.h"
-#include "platform/ScriptableObject.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/ScriptableObject.h"
+#include "platform/render/Sprite.h"
 
 namespace clinic {
 

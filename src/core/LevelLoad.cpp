@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/Engine.h"
-#include "platform/LocalClock.h"
-#include "platform/Prefs.h"
-#include "platform/Statics.h"
-#include "platform/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/time/LocalClock.h"
+#include "platform/store/Prefs.h"
+#include "platform/base/Statics.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 

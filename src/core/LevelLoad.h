@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/DateTime.h"
-#include "platform/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/time/DateTime.h"
+#include "platform/base/Event.h"
 
 namespace clinic {
 

@@ -2,8 +2,8 @@
 
 #include "core/LevelLoad.h"
 #include "core/LevelNumber.h"
-#include "platform/Engine.h"
-#include "platform/Statics.h"
+#include "platform/scene/Engine.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/PooledMonobehaviour.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/ScriptableObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/ScriptableObject.h"
 
 namespace clinic {
 

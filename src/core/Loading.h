@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/interface/Image.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

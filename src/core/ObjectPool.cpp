@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "core/PooledMonobehaviour.h"
-#include "platform/Engine.h"
-#include "platform/Statics.h"
+#include "platform/scene/Engine.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/PooledMonobehaviour.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/PooledMonobehaviour.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ParticlePool.h"
-#include "platform/Animation.h"
+#include "platform/animation/Animation.h"
 
 namespace clinic {
 

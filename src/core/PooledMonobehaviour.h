@@ -6,8 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "core/IPooledObject.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace clinic {
 

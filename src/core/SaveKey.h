@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/LevelLoad.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace clinic {
 

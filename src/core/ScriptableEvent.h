@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Event.h"
-#include "platform/ScriptableObject.h"
+#include "platform/base/Event.h"
+#include "platform/scene/ScriptableObject.h"
 
 namespace clinic {
 

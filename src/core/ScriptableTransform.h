@@ -3,9 +3,9 @@
 #include <glm/vec3.hpp>
 
 #include "core/ScriptableObject_AutoUnload.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic {
 

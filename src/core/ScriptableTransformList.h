@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/ScriptableObject.h"
-#include "platform/Transform.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/ScriptableObject.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic {
 

@@ -1,6 +1,6 @@
 #include "core/VectorMath.h"
 
-#include "platform/Maths.h"
+#include "platform/base/Maths.h"
 
 namespace clinic {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/ChanceItem.h"
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 namespace clinic {
 

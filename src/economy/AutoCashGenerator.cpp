@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 

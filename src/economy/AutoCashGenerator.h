@@ -2,13 +2,13 @@
 
 #include "core/ScriptableProperty.h"
 #include "economy/CashStack.h"
-#include "economy/IUnlockable.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "core/IUnlockable.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/interface/Image.h"
+#include "platform/scene/Ref.h"
+#include "platform/interface/Text.h"
+#include "platform/scene/Transform.h"
 #include "player/PickupItem_Cash.h"
 
 namespace clinic {

@@ -1,6 +1,6 @@
 #include "economy/AutoUnlocker.h"
 
-#include "economy/IUnlockable.h"
+#include "core/IUnlockable.h"
 
 namespace clinic {
 

@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "core/LevelLoad.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Maths.h"
-#include "platform/Prefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/base/Maths.h"
+#include "platform/store/Prefs.h"
 #include "player/Container.h"
 
 namespace clinic {

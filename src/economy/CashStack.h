@@ -8,11 +8,11 @@
 #include "core/GridSpace.h"
 #include "core/Inventory.h"
 #include "core/SaveKey.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/Routine.h"
 #include "player/PickupItem_Cash.h"
 
 namespace clinic {

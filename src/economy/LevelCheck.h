@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/ScriptableInt.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/interface/Text.h"
 
 namespace clinic {
 

@@ -5,10 +5,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/base/Random.h"
 #include "player/CarrierPack.h"
 #include "player/Container.h"
 #include "player/ItemTransfer.h"

@@ -8,12 +8,12 @@
 #include "core/ItemAmount.h"
 #include "core/ParticlePool.h"
 #include "economy/UnlockResource.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Transform.h"
+#include "platform/base/AnimationCurve.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/Routine.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "economy/IUnlockable.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "core/IUnlockable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

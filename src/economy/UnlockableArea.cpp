@@ -4,7 +4,7 @@
 
 #include "core/ItemType.h"
 #include "core/LevelLoad.h"
-#include "platform/Prefs.h"
+#include "platform/store/Prefs.h"
 
 namespace clinic {
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "core/SaveKey.h"
-#include "economy/IUnlockable.h"
+#include "core/IUnlockable.h"
 #include "economy/ResourceCollector.h"
 #include "economy/UnlockAreaState.h"
 #include "economy/UnlockResource.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ScriptableInt.h"
-#include "economy/IUnlockable.h"
-#include "platform/Component.h"
+#include "core/IUnlockable.h"
+#include "platform/scene/Component.h"
 
 namespace clinic {
 

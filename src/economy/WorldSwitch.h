@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/IUnlockable.h"
-#include "platform/Component.h"
+#include "core/IUnlockable.h"
+#include "platform/scene/Component.h"
 
 namespace clinic {
 

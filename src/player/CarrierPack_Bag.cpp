@@ -1,9 +1,9 @@
 #include "player/CarrierPack_Bag.h"
 
 #include "core/ItemType.h"
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "player/ItemTransfer.h"
 #include "player/PickupItem_Item.h"
 

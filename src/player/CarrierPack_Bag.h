@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Ref.h"
+#include "platform/scene/Ref.h"
 #include "player/CarrierPack.h"
 
 namespace clinic {

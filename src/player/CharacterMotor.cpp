@@ -4,11 +4,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/Physics.h"
-#include "platform/RaycastHit.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 namespace {

@@ -8,12 +8,12 @@
 #include "core/ScriptableProperty.h"
 #include "core/ScriptableTransform.h"
 #include "core/Scriptable_FootingState.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Rigidbody.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/FootStateData.h"
-#include "player/ICharacterController.h"
+#include "core/ICharacterController.h"
 
 namespace clinic {
 

@@ -1,6 +1,6 @@
 #include "player/CollisionCall.h"
 
-#include "platform/Collision.h"
+#include "platform/physics/Collision.h"
 
 namespace clinic {
 

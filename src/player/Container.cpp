@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/AssetRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "player/CarrierPack.h"
 #include "player/InputProvider.h"
 #include "player/ItemTransfer.h"

@@ -7,9 +7,9 @@
 
 #include "core/Inventory.h"
 #include "core/ScriptableInt.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Maths.h"
-#include "platform/Time.h"
+#include "platform/base/Maths.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 

@@ -4,9 +4,9 @@
 
 #include "core/FootingState.h"
 #include "core/ParticlePool.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
-#include "platform/TrailRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Ref.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace clinic {
 

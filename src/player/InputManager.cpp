@@ -4,11 +4,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/DesktopStick.h"
-#include "platform/EventSystem.h"
-#include "platform/Input.h"
-#include "platform/Maths.h"
-#include "platform/Time.h"
+#include "platform/input/DesktopStick.h"
+#include "platform/interface/EventSystem.h"
+#include "platform/input/Input.h"
+#include "platform/base/Maths.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 

@@ -1,6 +1,6 @@
 #include "player/InputProvider.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace clinic {
 

@@ -2,8 +2,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Ref.h"
-#include "platform/ScriptableObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/ScriptableObject.h"
 #include "player/InputManager.h"
 
 namespace clinic {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Transform.h"
 #include "player/Container.h"
 #include "player/PlayerController.h"
 

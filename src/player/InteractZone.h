@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 #include "player/TriggerCall.h"
 
 namespace clinic {

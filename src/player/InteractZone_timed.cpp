@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Animation.h"
-#include "platform/Image.h"
-#include "platform/Time.h"
+#include "platform/animation/Animation.h"
+#include "platform/interface/Image.h"
+#include "platform/time/Time.h"
 #include "player/Container.h"
 
 namespace clinic {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/CallList.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "platform/scene/CallList.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
 #include "player/InteractZone.h"
 
 namespace clinic {

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "core/VectorMath.h"
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/base/Random.h"
+#include "platform/time/Time.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic {
 namespace {

@@ -6,8 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "core/PooledMonobehaviour.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Ref.h"
+#include "platform/base/AnimationCurve.h"
+#include "platform/scene/Ref.h"
 #include "player/IHoardable.h"
 
 namespace clinic {

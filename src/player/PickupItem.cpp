@@ -5,13 +5,13 @@
 
 #include <glm/gtx/quaternion.hpp>
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/base/Random.h"
+#include "platform/time/Time.h"
+#include "platform/scene/Transform.h"
 #include "player/Container.h"
 
 namespace clinic {

@@ -6,10 +6,10 @@
 #include <glm/vec3.hpp>
 
 #include "core/PooledMonobehaviour.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/base/AnimationCurve.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/Routine.h"
 
 namespace clinic {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/base/Random.h"
+#include "platform/time/Time.h"
+#include "platform/scene/Transform.h"
 #include "player/Container.h"
 
 namespace clinic {

@@ -1,8 +1,7 @@
 #include "player/PlayerController.h"
 
-#include "camera/CameraFocusManager.h"
-#include "platform/GameObject.h"
-#include "ui/GameUIPanelsManager.h"
+#include "platform/scene/GameObject.h"
+#include "core/GameUIPanelsManager.h"
 
 namespace clinic {
 
@@ -15,7 +14,7 @@ void PlayerController::Start() {
   if (CharacterMotor* m = motor_.get()) m->SetCanMove(false, false);
   panelOpen_ = GameUIPanelsManager::IsAnyPanelActive();
   Refresh();
-  CameraFocusManager::SetMainFocus(this);
+  AnnounceMain(this);
   GameUIPanelsManager::OnAllPanelsHide.Add(this, &PlayerController::OnAllPanelsHide);
   GameUIPanelsManager::OnAnyPanelShow.Add(this, &PlayerController::OnAnyPanelShow);
   if (GameStart) GameStart->Event.Add(this, &PlayerController::OnGameStart);

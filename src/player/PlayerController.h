@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "camera/ICameraTarget.h"
+#include "core/ICameraTarget.h"
 #include "core/ScriptableEvent.h"
 #include "core/ScriptableTransform.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "player/CharacterMotor.h"
 #include "player/InputProvider.h"
 

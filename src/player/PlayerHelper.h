@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ScriptableTransform.h"
-#include "platform/Component.h"
-#include "platform/LineRenderer.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

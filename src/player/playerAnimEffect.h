@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

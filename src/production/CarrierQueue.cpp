@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
 #include "player/Container.h"
 
 namespace clinic {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/ItemType.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/time/Time.h"
+#include "platform/scene/Transform.h"
 #include "player/ItemTransfer.h"
 #include "production/ItemHoarder.h"
 

@@ -4,12 +4,12 @@
 
 #include "core/ScriptableBool.h"
 #include "core/ScriptableProperty.h"
-#include "economy/IUnlockable.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "core/IUnlockable.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

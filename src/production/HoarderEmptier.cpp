@@ -1,6 +1,6 @@
 #include "production/HoarderEmptier.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "player/Container.h"
 #include "player/ItemTransfer.h"
 #include "production/ItemHoarder.h"

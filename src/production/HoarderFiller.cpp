@@ -2,8 +2,8 @@
 
 #include "core/Inventory.h"
 #include "core/ItemType.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "player/Container.h"
 #include "player/ItemTransfer.h"
 #include "production/ItemHoarder.h"

@@ -5,11 +5,11 @@
 #include <glm/geometric.hpp>
 
 #include "core/ItemType.h"
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/time/Time.h"
+#include "platform/scene/Transform.h"
 #include "player/ItemTransfer.h"
 #include "production/ItemHoarder.h"
 #include "production/MaterialTiling.h"

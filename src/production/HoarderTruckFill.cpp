@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "core/ItemType.h"
-#include "platform/Animation.h"
-#include "platform/AnimationCurve.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animation.h"
+#include "platform/base/AnimationCurve.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "player/ItemTransfer.h"
 #include "production/ItemHoarder.h"
 

@@ -3,10 +3,10 @@
 #include <glm/vec3.hpp>
 
 #include "core/ScriptableProperty.h"
-#include "economy/IUnlockable.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "core/IUnlockable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/Routine.h"
 
 namespace clinic {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/scene/Transform.h"
 #include "player/ItemTransfer.h"
 #include "workers/WorkerData.h"
 

@@ -8,11 +8,11 @@
 
 #include "core/GridSpace.h"
 #include "core/ScriptableProperty.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
 #include "production/HoarderType.h"
-#include "production/IWorkerStand.h"
+#include "core/IWorkerStand.h"
 
 namespace clinic {
 

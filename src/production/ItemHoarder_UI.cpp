@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/ItemType.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/scene/GameObject.h"
+#include "platform/interface/Image.h"
+#include "platform/interface/Text.h"
 #include "production/ItemHoarder.h"
 
 namespace clinic {

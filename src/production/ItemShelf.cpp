@@ -1,9 +1,9 @@
 #include "production/ItemShelf.h"
 
 #include "core/ItemType.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/interface/Image.h"
+#include "platform/scene/Transform.h"
 #include "player/ItemTransfer.h"
 #include "production/ItemHoarder.h"
 #include "production/PointHolder.h"

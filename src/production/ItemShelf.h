@@ -2,10 +2,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "economy/IUnlockable.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "core/IUnlockable.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 

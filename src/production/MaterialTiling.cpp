@@ -1,9 +1,9 @@
 #include "production/MaterialTiling.h"
 
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 

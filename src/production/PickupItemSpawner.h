@@ -7,11 +7,11 @@
 #include <glm/vec3.hpp>
 
 #include "core/ScriptableProperty.h"
-#include "economy/IUnlockable.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "production/IWorkerStand.h"
+#include "core/IUnlockable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/Routine.h"
+#include "core/IWorkerStand.h"
 
 namespace clinic {
 

@@ -1,7 +1,7 @@
 #include "production/PointHolder.h"
 
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/ScriptableObject.h"
+#include "platform/scene/ScriptableObject.h"
 
 namespace clinic {
 

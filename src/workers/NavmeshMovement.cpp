@@ -4,9 +4,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 

@@ -6,11 +6,11 @@
 #include <glm/vec3.hpp>
 
 #include "core/ScriptableProperty.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/Ref.h"
-#include "player/ICharacterController.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/scene/Ref.h"
+#include "core/ICharacterController.h"
 
 namespace clinic {
 

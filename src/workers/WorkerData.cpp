@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Statics.h"
-#include "production/IWorkerStand.h"
+#include "platform/base/Statics.h"
+#include "core/IWorkerStand.h"
 
 namespace clinic {
 

@@ -20,11 +20,11 @@
 #include "app/Autoplay.h"
 #include "content/Content.h"
 #include "core/LevelLoad.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
-#include "platform/Statics.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/base/Random.h"
+#include "platform/base/Statics.h"
 
 extern char** environ;
 

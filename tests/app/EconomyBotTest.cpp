@@ -20,12 +20,12 @@
 #include "economy/AutoCashGenerator.h"
 #include "economy/CashStack.h"
 #include "economy/UnlockableArea.h"
-#include "platform/AssetRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/InputScript.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Prefs.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Prefs.h"
 #include "production/ItemHoarder.h"
 
 namespace clinic {

@@ -25,14 +25,14 @@
 #include "app/InputReplay.h"
 #include "content/Content.h"
 #include "core/LevelLoad.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/InputScript.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
-#include "platform/Statics.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/base/Random.h"
+#include "platform/base/Statics.h"
 
 extern char** environ;
 

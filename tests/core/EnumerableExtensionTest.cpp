@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/VectorMath.h"
-#include "platform/Random.h"
-#include "platform/Statics.h"
+#include "platform/base/Random.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 namespace {

@@ -8,11 +8,11 @@
 #include "core/GameResourceManager.h"
 #include "core/LevelManager.h"
 #include "core/LevelNumber.h"
-#include "platform/AssetRegistry.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Prefs.h"
-#include "platform/Statics.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Maths.h"
+#include "platform/base/Maths.h"
 
 namespace clinic {
 namespace {

@@ -16,7 +16,7 @@
 #include "core/SaveKey_Manual.h"
 #include "core/ScriptableFloat.h"
 #include "core/ScriptableInt.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 namespace clinic {
 namespace {

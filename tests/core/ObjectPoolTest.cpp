@@ -10,8 +10,8 @@
 #include "core/ParticlePool.h"
 #include "core/ParticlePool_animated.h"
 #include "core/PooledMonobehaviour.h"
-#include "platform/Animation.h"
-#include "platform/ParticleSystem.h"
+#include "platform/animation/Animation.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace clinic {
 namespace {

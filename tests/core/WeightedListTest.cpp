@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Random.h"
-#include "platform/Statics.h"
+#include "platform/base/Random.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 namespace {

@@ -5,8 +5,8 @@
 #include "economy/AutoCashGenerator.h"
 #include "economy/CashStack.h"
 #include "economy/EconomyFixture.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/interface/Image.h"
+#include "platform/interface/Text.h"
 
 namespace clinic::test {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "economy/CashStack.h"
 #include "economy/EconomyFixture.h"
-#include "platform/BoxCollider.h"
-#include "platform/InputScript.h"
-#include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/input/InputScript.h"
+#include "platform/time/Time.h"
 
 namespace clinic::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "economy/ObjectActivator.h"
 #include "economy/UnlockAreaMultiTargeter.h"
 #include "economy/Unlockable_Upgrade.h"
-#include "platform/CallList.h"
-#include "platform/Text.h"
+#include "platform/scene/CallList.h"
+#include "platform/interface/Text.h"
 #include "player/TriggerCall.h"
 
 namespace clinic::test {

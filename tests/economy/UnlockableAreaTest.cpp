@@ -11,9 +11,9 @@
 #include "economy/EconomyFixture.h"
 #include "economy/ResourceCollector.h"
 #include "economy/UnlockableArea.h"
-#include "platform/BoxCollider.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/time/Time.h"
 
 namespace clinic::test {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/EngineFixture.h"
-#include "platform/Event.h"
-#include "platform/Routine.h"
-#include "platform/Time.h"
+#include "platform/base/Event.h"
+#include "platform/time/Routine.h"
+#include "platform/time/Time.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/Animation.h"
-#include "platform/AnimationClip.h"
-#include "platform/AnimationCurve.h"
-#include "platform/IColorTarget.h"
-#include "platform/IFillTarget.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/base/AnimationCurve.h"
+#include "platform/animation/IColorTarget.h"
+#include "platform/animation/IFillTarget.h"
 #include "platform/EngineFixture.h"
 
 namespace clinic::test {

@@ -1,4 +1,4 @@
-#include "platform/AnimationCurve.h"
+#include "platform/base/AnimationCurve.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/time/Time.h"
 #include "platform/EngineFixture.h"
 
 namespace clinic::test {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/AssetRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Event.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/base/Event.h"
 
 namespace clinic {
 namespace {

@@ -9,19 +9,19 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
+#include "platform/render/Camera.h"
+#include "platform/interface/Canvas.h"
 #include "platform/EngineFixture.h"
-#include "platform/EventSystem.h"
-#include "platform/Image.h"
-#include "platform/ImageLibrary.h"
-#include "platform/Input.h"
-#include "platform/Maths.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Statics.h"
-#include "platform/Text.h"
+#include "platform/interface/EventSystem.h"
+#include "platform/interface/Image.h"
+#include "platform/render/ImageLibrary.h"
+#include "platform/input/Input.h"
+#include "platform/base/Maths.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/interface/RectTransform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/base/Statics.h"
+#include "platform/interface/Text.h"
 
 namespace clinic::test {
 namespace {

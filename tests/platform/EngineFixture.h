@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AssetRegistry.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/MethodTable.h"
-#include "platform/Scene.h"
-#include "platform/Statics.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/MethodTable.h"
+#include "platform/scene/Scene.h"
+#include "platform/base/Statics.h"
 
 namespace clinic::test {
 

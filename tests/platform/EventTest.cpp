@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
+#include "platform/base/Event.h"
 
 namespace clinic {
 namespace {

@@ -8,9 +8,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/Input.h"
-#include "platform/InputScript.h"
-#include "platform/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/time/Time.h"
 #include "platform/EngineFixture.h"
 
 namespace clinic::test {

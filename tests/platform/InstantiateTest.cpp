@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/CallList.h"
+#include "platform/scene/CallList.h"
 #include "platform/EngineFixture.h"
-#include "platform/Event.h"
-#include "platform/Maths.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/base/Event.h"
+#include "platform/base/Maths.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/Routine.h"
 
 namespace clinic::test {
 namespace {

@@ -11,18 +11,18 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/AssetRegistry.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/CanvasGroup.h"
-#include "platform/EventSystem.h"
-#include "platform/IColorTarget.h"
-#include "platform/IFillTarget.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/InputScript.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/interface/Button.h"
+#include "platform/interface/Canvas.h"
+#include "platform/interface/CanvasGroup.h"
+#include "platform/interface/EventSystem.h"
+#include "platform/animation/IColorTarget.h"
+#include "platform/animation/IFillTarget.h"
+#include "platform/interface/Image.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/interface/RectTransform.h"
+#include "platform/interface/Text.h"
 #include "platform/EngineFixture.h"
 
 namespace clinic::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/EngineFixture.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 namespace clinic::test {
 namespace {

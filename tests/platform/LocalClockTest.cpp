@@ -1,4 +1,4 @@
-#include "platform/LocalClock.h"
+#include "platform/time/LocalClock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Statics.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 

@@ -1,4 +1,4 @@
-#include "platform/Maths.h"
+#include "platform/base/Maths.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/Random.h"
-#include "platform/Statics.h"
+#include "platform/base/Random.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 namespace {

@@ -8,12 +8,12 @@
 #include <glm/geometric.hpp>
 
 #include "platform/EngineFixture.h"
-#include "platform/NavMesh.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/NavMeshSource.h"
-#include "platform/NavMeshWorld.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/NavMeshWorld.h"
+#include "platform/base/Random.h"
+#include "platform/time/Time.h"
 
 namespace clinic::test {
 namespace {

@@ -11,19 +11,19 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Collision.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/EngineFixture.h"
-#include "platform/LayerMask.h"
-#include "platform/Maths.h"
-#include "platform/MeshCollider.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/RaycastHit.h"
-#include "platform/Rigidbody.h"
-#include "platform/SphereCollider.h"
-#include "platform/Time.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/base/Maths.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/time/Time.h"
 
 namespace clinic::test {
 namespace {

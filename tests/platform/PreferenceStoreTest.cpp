@@ -1,4 +1,4 @@
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalClock.h"
-#include "platform/Prefs.h"
-#include "platform/Statics.h"
+#include "platform/time/LocalClock.h"
+#include "platform/store/Prefs.h"
+#include "platform/base/Statics.h"
 
 namespace clinic {
 namespace {

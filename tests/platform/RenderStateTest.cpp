@@ -6,9 +6,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/Animation.h"
-#include "platform/LineRenderer.h"
-#include "platform/TrailRenderer.h"
+#include "platform/animation/Animation.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/EngineFixture.h"
 
 namespace clinic::test {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/EngineFixture.h"
-#include "platform/Routine.h"
-#include "platform/Time.h"
+#include "platform/time/Routine.h"
+#include "platform/time/Time.h"
 
 namespace clinic::test {
 namespace {

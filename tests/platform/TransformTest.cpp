@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/EngineFixture.h"
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 namespace clinic::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "player/CarryFixture.h"
 #include "player/InputManager.h"
 #include "player/InputProvider.h"
-#include "platform/Maths.h"
+#include "platform/base/Maths.h"
 
 namespace clinic::test {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/AnimatorController.h"
-#include "platform/AssetRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Maths.h"
-#include "platform/Statics.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/base/Maths.h"
+#include "platform/base/Statics.h"
 #include "player/FigurePose.h"
 
 namespace clinic {

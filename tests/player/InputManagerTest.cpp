@@ -6,15 +6,15 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/AssetRegistry.h"
-#include "platform/Canvas.h"
-#include "platform/DesktopStick.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/InputScript.h"
-#include "platform/RectTransform.h"
-#include "platform/Statics.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/interface/Canvas.h"
+#include "platform/input/DesktopStick.h"
+#include "platform/scene/Engine.h"
+#include "platform/interface/Image.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/interface/RectTransform.h"
+#include "platform/base/Statics.h"
 #include "player/InputManager.h"
 #include "player/InputProvider.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Collision.h"
-#include "platform/Image.h"
-#include "platform/ParticleSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/interface/Image.h"
+#include "platform/render/ParticleSystem.h"
 #include "player/CarryFixture.h"
 #include "player/CollisionCall.h"
 #include "player/InteractZone.h"

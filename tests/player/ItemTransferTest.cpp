@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "player/CarryFixture.h"
-#include "platform/Maths.h"
-#include "platform/Random.h"
+#include "platform/base/Maths.h"
+#include "platform/base/Random.h"
 
 namespace clinic::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "player/CarryFixture.h"
 #include "player/PickupItem_Cash.h"
 #include "player/PickupItem_Currency.h"
-#include "platform/Maths.h"
+#include "platform/base/Maths.h"
 
 namespace clinic::test {
 namespace {

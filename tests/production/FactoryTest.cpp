@@ -2,8 +2,8 @@
 
 #include "core/ScriptableBool.h"
 #include "core/ScriptableFloat.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "production/Factory.h"
 #include "production/ProductionFixture.h"
 #include "workers/WorkerData.h"

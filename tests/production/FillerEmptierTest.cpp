@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 #include "production/HoarderEmptier.h"
 #include "production/HoarderFiller.h"
 #include "production/ProductionFixture.h"

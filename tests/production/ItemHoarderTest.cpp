@@ -6,8 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/ScriptableInt.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/interface/Image.h"
+#include "platform/interface/Text.h"
 #include "production/ItemHoarder.h"
 #include "production/ItemHoarder_UI.h"
 #include "production/ProductionFixture.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/EngineFixture.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
+#include "platform/interface/Image.h"
+#include "platform/base/Random.h"
 #include "production/ItemShelf.h"
 #include "production/PointHolder.h"
 #include "production/ProductionFixture.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/ScriptableInt.h"
-#include "platform/SphereCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "production/PickupItemSpawner.h"
 #include "production/ProductionFixture.h"
 #include "workers/WorkerData.h"

@@ -6,9 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/ScriptableInt.h"
-#include "platform/Animation.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Time.h"
+#include "platform/animation/Animation.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/time/Time.h"
 #include "production/HoarderRailFill.h"
 #include "production/HoarderTruckFill.h"
 #include "production/MaterialTiling.h"

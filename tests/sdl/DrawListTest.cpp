@@ -5,12 +5,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Maths.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
-#include "platform/Statics.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Maths.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/base/Statics.h"
 #include "platform/sdl/DrawList.h"
 
 namespace clinic::test {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/DesktopStick.h"
-#include "platform/Statics.h"
+#include "platform/input/DesktopStick.h"
+#include "platform/base/Statics.h"
 #include "platform/sdl/InputMapping.h"
 #include "platform/sdl/WindowApp.h"
 

@@ -13,11 +13,11 @@
 #include "PngDecoder.h"
 #include "content/Content.h"
 #include "core/LevelLoad.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Prefs.h"
-#include "platform/Statics.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/base/Statics.h"
 #include "platform/sdl/WindowApp.h"
 
 namespace clinic {

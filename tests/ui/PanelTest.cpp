@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/GameEventsManager.h"
-#include "platform/AssetRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Statics.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/base/Statics.h"
 #include "ui/GamePlayPanel.h"
-#include "ui/GameUIPanelsManager.h"
+#include "core/GameUIPanelsManager.h"
 #include "ui/PanelEvent.h"
 #include "ui/StartPanel.h"
 #include "ui/UIPanelEventConnector.h"

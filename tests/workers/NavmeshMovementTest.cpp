@@ -9,13 +9,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/ScriptableFloat.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/EngineFixture.h"
-#include "platform/Maths.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/NavMeshSource.h"
-#include "platform/NavMeshWorld.h"
+#include "platform/base/Maths.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/NavMeshWorld.h"
 #include "workers/NavmeshMovement.h"
 
 namespace clinic::test {

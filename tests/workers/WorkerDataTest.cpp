@@ -5,7 +5,7 @@
 
 #include "core/CoreFixture.h"
 #include "core/ItemType.h"
-#include "production/IWorkerStand.h"
+#include "core/IWorkerStand.h"
 #include "workers/WorkerData.h"
 
 namespace clinic::test {

@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
-#include "platform/MeshRenderer.h"
-#include "platform/Transform.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Transform.h"
 #include "platform/sdl/PrimitiveMesh.h"
 
 namespace clinic::sdl {

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/GameObject.h"
+#include "platform/interface/Canvas.h"
+#include "platform/interface/CanvasGroup.h"
+#include "platform/scene/Engine.h"
+#include "platform/interface/EventSystem.h"
+#include "platform/scene/GameObject.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/Textures.h"
 

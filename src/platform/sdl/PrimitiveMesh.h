@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace clinic::sdl {
 

@@ -4,7 +4,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/sdl/InterfaceRenderer.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TextCache.h"

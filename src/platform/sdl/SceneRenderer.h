@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/sdl/CanvasWidgets.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/GlProgram.h"

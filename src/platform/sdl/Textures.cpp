@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ImageLibrary.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/ImageLibrary.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace clinic::sdl {
 namespace {

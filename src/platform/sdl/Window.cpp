@@ -4,8 +4,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "platform/DesktopStick.h"
-#include "platform/Engine.h"
+#include "platform/input/DesktopStick.h"
+#include "platform/scene/Engine.h"
 #include "platform/sdl/InputMapping.h"
 
 namespace clinic::sdl {

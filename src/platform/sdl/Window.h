@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 struct SDL_Window;
 struct _SDL_GameController;

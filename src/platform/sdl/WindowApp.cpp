@@ -10,9 +10,9 @@
 
 #include <SDL.h>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/time/Time.h"
 #include "platform/sdl/AudioDevice.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/Renderer.h"
