@@ -96,6 +96,13 @@ void CameraFocusManager::SetTemporaryFocus(Transform* Target, std::function<void
     if (onFocus) onFocus();
     return;
   }
+  // A node that is gone (a request replayed after a panel, whose target was destroyed
+  // meanwhile) has nothing to look at: the request is dropped rather than sending the
+  // camera to the world origin with the player held still.
+  if (!Target || Target->gameObject().destroying()) {
+    m->DropFocus();
+    return;
+  }
   Ref<Transform> node(Target);
   // Followed while it moves; should it go, the camera stays where the node was last.
   auto look = [node, tempOffset, last = Target ? Target->position() : glm::vec3(0.0f)]() mutable {
@@ -103,7 +110,12 @@ void CameraFocusManager::SetTemporaryFocus(Transform* Target, std::function<void
     return last + tempOffset;
   };
   auto repeat = [node, onFocus, plugOut, FocusDuration] {
-    SetTemporaryFocus(node.get(), onFocus, plugOut, FocusDuration);
+    Transform* t = node.get();
+    if (!t) {
+      if (CameraFocusManager* live = Instance()) live->DropFocus();
+      return;
+    }
+    SetTemporaryFocus(t, onFocus, plugOut, FocusDuration);
   };
   m->Focus(std::move(look), std::move(repeat), std::move(onFocus), plugOut, FocusDuration, afterPanelDelay,
            Customspeed);
@@ -121,6 +133,15 @@ void CameraFocusManager::SetTemporaryFocus(const glm::vec3& Target, std::functio
   auto repeat = [Target, onFocus, plugOut, FocusDuration] { SetTemporaryFocus(Target, onFocus, plugOut, FocusDuration); };
   m->Focus(std::move(look), std::move(repeat), std::move(onFocus), plugOut, FocusDuration, afterPanelDelay,
            Customspeed);
+}
+
+void CameraFocusManager::DropFocus() {
+  SavedTempFocus = nullptr;
+  // No focus is running to give the input back at its end: give it back now.
+  if (isPlugedOut && !IsInvoking("EndFocus")) {
+    isPlugedOut = false;
+    if (ICameraTarget* t = mainTarget()) t->Plug(true);
+  }
 }
 
 void CameraFocusManager::EndFocus() {

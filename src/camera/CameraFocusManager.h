@@ -58,6 +58,8 @@ class CameraFocusManager : public ComponentOf<CameraFocusManager> {
   void OnPanelShown() { CanFocus = false; }
   void OnMainAnnounced(ICameraTarget* target) { SetMainFocus(target); }
   void OnPanelsHidden();
+  // Forgets a request whose target is gone, leaving the player's input plugged.
+  void DropFocus();
 
   Ref<Component> mainTarget_;
   bool subscribed_ = false;

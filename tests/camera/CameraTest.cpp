@@ -406,6 +406,47 @@ TEST_F(CameraTest, AFocusAskedForWhileAPanelIsOpenRunsAfterItClosesWithTheDefaul
   }
 }
 
+struct GoneCase {
+  const char* name;
+  bool immediately;  // destroyed at once, or at the end of the frame it was asked to go
+};
+
+TEST_F(CameraTest, AFocusWaitingForAPanelWhoseNodeWentIsDroppedAndThePlayerKeepsInput) {
+  const GoneCase cases[] = {{"destroyed at once", true}, {"destroyed at the end of its frame", false}};
+  for (const GoneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Ward());
+    HoldUp();
+    StepSeconds(0.5);
+    script->Release();
+    Step(2);
+    ASSERT_GT(PlayerPos().z, 1.0f) << "the player walked away from the world origin";
+    GameObject& worker = Create("Worker");
+    worker.transform().SetPosition({10.0f, 0.0f, 10.0f});
+    int calls = 0;
+    shop->Show();
+    CameraFocusManager::SetTemporaryFocus(&worker.transform(), [&] { ++calls; });
+    StepSeconds(0.3);
+    if (c.immediately) {
+      scene().DestroyImmediate(worker);
+    } else {
+      scene().Destroy(worker);
+      Step();
+    }
+    shop->Hide();
+    StepSeconds(0.5);
+    EXPECT_FALSE(manager->SavedTempFocus) << "the request was dropped";
+    EXPECT_TRUE(player->plugged()) << "the player takes input again";
+    EXPECT_FLOAT_EQ(rig->FollowSpeed, kFollow) << "no focus runs";
+    EXPECT_EQ(rig->BasePosition(), PlayerPos()) << "the camera stays on the player, not the origin";
+    StepSeconds(2.5);
+    EXPECT_TRUE(player->plugged());
+    EXPECT_EQ(rig->BasePosition(), PlayerPos());
+    EXPECT_EQ(calls, 0) << "a dropped focus never calls back";
+    scene().Clear();
+  }
+}
+
 struct AbsentCase {
   const char* name;
   int how;  // 0: removed at once, 1: its object is being destroyed, 2: its scene was unloaded
