@@ -1,9 +1,11 @@
 #include "player/CharacterMotor.h"
 
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 
+#include "platform/base/ContentError.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Maths.h"
 #include "platform/physics/Physics.h"
@@ -38,6 +40,7 @@ void CharacterMotor::DeclareMethods(MethodTable& m) {
 }
 
 void CharacterMotor::Awake() {
+  RefuseEndlessLedgeSearch();
   if (Transform* g = graphics.get()) anim_ = Ref<Animator>(g->gameObject().GetComponentInChildren<Animator>(true));
   speedHash_ = Animator::StringToHash("Speed");
   footingHash_ = Animator::StringToHash("FootingState");
@@ -48,6 +51,23 @@ void CharacterMotor::Awake() {
     subscribed_ = true;
   }
   speedMult_ = 1.0f;
+}
+
+void CharacterMotor::RefuseEndlessLedgeSearch() {
+  // The ledge search turns by the step until it passes the largest angle: a step that does
+  // not move the angle on (zero, negative, not a number, or too small to count beside the
+  // largest angle) or a largest angle it can never pass would turn for ever.
+  if (!std::isfinite(stayOnGroundMaxAngle)) {
+    ContentError::Report(gameObject().name(), "CharacterMotor.stayOnGroundMaxAngle is " +
+                                                  std::to_string(stayOnGroundMaxAngle) +
+                                                  ": give a finite angle in degrees, such as 90");
+    stayOnGroundMaxAngle = kDefaultLedgeMaxAngle;
+  }
+  if (!(stayOnGroundMaxAngle + stayOnGroundStep > stayOnGroundMaxAngle)) {
+    ContentError::Report(gameObject().name(), "CharacterMotor.stayOnGroundStep is " + std::to_string(stayOnGroundStep) +
+                                                  ": the ledge search needs a step above zero degrees, such as 15");
+    stayOnGroundStep = kDefaultLedgeStep;
+  }
 }
 
 void CharacterMotor::Start() {

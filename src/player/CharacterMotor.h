@@ -35,8 +35,10 @@ class CharacterMotor : public ComponentOf<CharacterMotor>, public ICharacterCont
   int groundMask = -1;
   Scriptable_FootingState* stateSwapEvent = nullptr;
   float radius = 0.45f;
-  float stayOnGroundStep = 15.0f;      // degrees
-  float stayOnGroundMaxAngle = 90.0f;  // degrees
+  static constexpr float kDefaultLedgeStep = 15.0f;
+  static constexpr float kDefaultLedgeMaxAngle = 90.0f;
+  float stayOnGroundStep = kDefaultLedgeStep;          // degrees, above zero
+  float stayOnGroundMaxAngle = kDefaultLedgeMaxAngle;  // degrees
   ScriptableTransform* camera_transform = nullptr;  // required
 
   bool canMove = false;
@@ -82,6 +84,8 @@ class CharacterMotor : public ComponentOf<CharacterMotor>, public ICharacterCont
   FootingState GroundCheck() const;
   void FootingCheck();
   glm::vec3 GroundVelocity() const;
+  // A ledge search that could never end is a content error; the defaults take its place.
+  void RefuseEndlessLedgeSearch();
   void OnSpeedMultiplier(float value) { speedMult_ = value; }
 
   Ref<Animator> anim_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include <glm/geometric.hpp>
@@ -15,6 +16,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/base/ContentError.h"
 #include "platform/base/Maths.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -67,7 +69,8 @@ class CharacterMotorTest : public ::testing::Test {
     return f;
   }
 
-  CharacterMotor& Character(glm::vec3 at) {
+  CharacterMotor& Character(glm::vec3 at, float ledgeStep = CharacterMotor::kDefaultLedgeStep,
+                            float ledgeMaxAngle = CharacterMotor::kDefaultLedgeMaxAngle) {
     Scene& s = engine->scene();
     s.BeginBuild();
     GameObject& body = s.CreateObject("Player");
@@ -98,6 +101,8 @@ class CharacterMotorTest : public ::testing::Test {
                       Ref<ParticleSystem>(waterFx), Ref<TrailRenderer>(waterTrail)};
     FootStateData air{FootingState::Air, 1.0f, "Air", 2, false, 0.0f, {}, {}, {}};
     m.footdatas = {ground, wet, air};
+    m.stayOnGroundStep = ledgeStep;
+    m.stayOnGroundMaxAngle = ledgeMaxAngle;
     s.EndBuild();
     motor = &m;
     Frames(2);  // Start, then the first footing checks
@@ -217,6 +222,54 @@ TEST_F(CharacterMotorTest, AtAConvexCornerItStops) {
   EXPECT_GT(p.x + p.z, 8.5f) << "it got to the corner";
   EXPECT_NEAR(glm::length(motor->lastVelocity()), 0.0f, 1e-4f);
   EXPECT_EQ(motor->CurrentState(), FootingState::Ground);
+}
+
+// Ledge searches that would turn for ever: each is refused when the world is built.
+struct EndlessLedgeCase {
+  const char* name;
+  float step;
+  float maxAngle;
+  const char* field;
+};
+const EndlessLedgeCase kEndlessLedges[] = {
+    {"a step of zero", 0.0f, 90.0f, "stayOnGroundStep"},
+    {"a negative step", -15.0f, 90.0f, "stayOnGroundStep"},
+    {"a step that is not a number", std::numeric_limits<float>::quiet_NaN(), 90.0f, "stayOnGroundStep"},
+    {"a step too small to move the angle on", 1e-6f, 90.0f, "stayOnGroundStep"},
+    {"a largest angle never passed", 15.0f, std::numeric_limits<float>::infinity(), "stayOnGroundMaxAngle"},
+};
+
+TEST_F(CharacterMotorTest, ALedgeSearchThatCouldNeverEndAbortsTheBuildUnderTestsNamingThePlayer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Floor("Ground", kGroundLayer, {0, 0, 0}, {10, 40});
+  for (const EndlessLedgeCase& c : kEndlessLedges) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DEATH(
+        {
+          setenv("CLINIC_CONTENT_ERRORS", "abort", 1);
+          Character({4.7f, 0, 0}, c.step, c.maxAngle);
+        },
+        std::string("content error: Player: CharacterMotor\\.") + c.field);
+  }
+}
+
+TEST_F(CharacterMotorTest, ARefusedLedgeSearchIsReportedOnceAndTheCharacterStillStopsAtTheEdge) {
+  Floor("Ground", kGroundLayer, {0, 0, 0}, {10, 10});  // corner at (5, 5)
+  for (const EndlessLedgeCase& c : kEndlessLedges) {
+    SCOPED_TRACE(c.name);
+    ContentError::Capture said;
+    CharacterMotor& m = Character({3, 0, 3}, c.step, c.maxAngle);
+    ASSERT_EQ(said.messages().size(), 1u);
+    EXPECT_EQ(said.messages()[0].rfind(std::string("Player: CharacterMotor.") + c.field, 0), 0u) << said.messages()[0];
+    EXPECT_FLOAT_EQ(m.stayOnGroundStep, CharacterMotor::kDefaultLedgeStep) << "the default takes its place";
+    EXPECT_LE(m.stayOnGroundMaxAngle, CharacterMotor::kDefaultLedgeMaxAngle);
+    // Straight at the convex corner, where no direction tried has ground: the search ends.
+    Walk(glm::normalize(glm::vec3(1, 0, 1)), 1.0f, 2.0f);
+    EXPECT_LT(Position().x, 5.0f);
+    EXPECT_LT(Position().z, 5.0f);
+    EXPECT_NEAR(glm::length(m.lastVelocity()), 0.0f, 1e-4f) << "it stopped at the corner";
+    engine->scene().DestroyImmediate(m.gameObject());
+  }
 }
 
 TEST_F(CharacterMotorTest, AnUntaggedFloorMeansAirAndFallingComesBackFromHeightEight) {
