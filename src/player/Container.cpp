@@ -36,9 +36,12 @@ glm::vec3 Container::BasePos() const {
 
 ItemTransfer* Container::GetItem(ItemType* type) {
   if (!Inventory->Has(type, 1)) return nullptr;
-  Inventory->Use(type, 1);
+  // The item leaves only with a visual to carry it: without one (no pack, or a kind with no
+  // Drop template) it stays counted rather than vanishing.
   CarrierPack* p = pack.get();
-  return p ? p->GetItem(type) : nullptr;
+  ItemTransfer* visual = p ? p->GetItem(type) : nullptr;
+  if (visual) Inventory->Use(type, 1);
+  return visual;
 }
 
 void Container::AddItem(ItemType* type) {

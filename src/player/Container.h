@@ -44,7 +44,8 @@ class Container : public ComponentOf<Container> {
   bool HasStoreSpace() const { return Inventory->HasSpace(); }
   int ItemCount() const { return Inventory->currentCount(); }
 
-  // One item of the kind out of the inventory, with its visual; none when not held.
+  // One item of the kind out of the inventory, with its visual; none, and the count
+  // unchanged, when not held or when no visual can carry it.
   virtual ItemTransfer* GetItem(ItemType* type);
   // One item that vanishes into the carrier (no visual).
   virtual void AddItem(ItemType* type);

@@ -223,10 +223,46 @@ TEST_F(CarryTest, CountedItemsWithoutAVisualStillComeOutWithOne) {
   EXPECT_EQ(carrier().getItemCount(a), 0);
   EXPECT_EQ(carrier().GetItem(a), nullptr) << "nothing left to take";
   EXPECT_EQ(stack().Column().size(), 1u) << "the B stays";
+}
 
-  carrier().AddItem(bare);
-  EXPECT_EQ(carrier().GetItem(bare), nullptr) << "a kind without a visual gives none";
-  EXPECT_EQ(carrier().getItemCount(bare), 0);
+struct NoVisualCase {
+  const char* name;
+  bool worker;    // the worker's bag rather than the player's stack
+  bool packless;  // the carrier has no pack at all
+  bool bareKind;  // the kind has no Drop visual
+};
+
+// Nothing can leave without a visual to carry it: the item stays counted, and the carrier
+// still holds it for a later taker.
+TEST_F(CarryTest, WhenNoVisualCanLeaveTheItemStaysCounted) {
+  const NoVisualCase cases[] = {
+      {"player's stack, kind without a visual", false, false, true},
+      {"worker's bag, kind without a visual", true, false, true},
+      {"player without a pack", false, true, false},
+      {"worker without a pack", true, true, false},
+  };
+  for (const NoVisualCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildBoth();
+    Carrier& who = c.worker ? worker : player;
+    Container& carrying = *who.container;
+    if (c.packless) carrying.pack = Ref<CarrierPack>();
+    ItemType* kind = c.bareKind ? bare : a;
+    carrying.AddItem(kind);
+    carrying.AddItem(b);
+    ASSERT_EQ(carrying.getItemCount(kind), 1);
+
+    EXPECT_EQ(carrying.GetItem(kind), nullptr) << "nothing to hand over";
+    EXPECT_EQ(carrying.GetItem(kind), nullptr) << "asking again changes nothing";
+    EXPECT_EQ(carrying.getItemCount(kind), 1) << "not used up";
+    EXPECT_EQ(carrying.ItemCount(), 2);
+    EXPECT_TRUE(carrying.Inventory->Has(kind, 1));
+    if (!c.packless) {
+      EXPECT_NE(carrying.GetItem(b), nullptr) << "a kind with a visual still comes out";
+      EXPECT_EQ(carrying.getItemCount(b), 0);
+    }
+    engine.scene().Clear();
+  }
 }
 
 TEST_F(CarryTest, AVisualArrivingForAnItemAlreadyTakenGoesHome) {
