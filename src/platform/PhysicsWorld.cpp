@@ -1050,6 +1050,10 @@ struct PhysicsWorld::Impl {
 
   // Catches up with moved nodes; at a physics step also with changed authored fields.
   void SyncAll(bool checkFields) {
+    if (checkFields) {  // only when some collider's field was assigned since the last look
+      checkFields = ColliderFieldCount::revision() != syncedFields;
+      syncedFields = ColliderFieldCount::revision();
+    }
     if (!checkFields && Transform::changeEpoch() == syncedEpoch) {
       FlushDirtyBodies();
       return;  // no node anywhere has moved since the last sync
@@ -1440,8 +1444,14 @@ struct PhysicsWorld::Impl {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       switch (obj->getUserIndex()) {
-        case kBody:
-          return true;  // each part is checked on its own
+        case kBody: {
+          // Only a body with a part in the mask can give a hit (each part is checked on
+          // its own again when hit).
+          for (int32_t s : w->B(obj->getUserIndex2()).parts) {
+            if (LayerInMask(w->C(s).collider->gameObject().layer(), mask)) return true;
+          }
+          return false;
+        }
         case kTrigger:
           if (!hitTriggers) return false;
           [[fallthrough]];
@@ -1639,6 +1649,7 @@ struct PhysicsWorld::Impl {
   size_t liveBodies = 0;
   uint64_t step = 0;  // the number of the coming step
   uint64_t syncedEpoch = ~0ull;  // Transform::changeEpoch() at the last sync of every node
+  uint64_t syncedFields = ~0ull;  // ColliderFieldCount::revision() at the last field check
 
   std::vector<std::pair<int32_t, uint32_t>> moved;  // colliders to examine at the next trigger pass
   std::vector<std::pair<int32_t, uint32_t>> awake;  // solos moving lately
