@@ -67,11 +67,13 @@ benchmark::Counter PerFrame(int64_t frames) {
                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Headless frames of world 1: `range(0)` frames from the start, with the bot playing when
-// `range(1)` is 1, else with nobody touching the screen.
+// Headless frames of world 1: after `range(0)` frames from the start (not timed: the
+// first frames start every component), `range(1)` frames, with the bot playing when
+// `range(2)` is 1, else with nobody touching the screen.
 void BM_World1HeadlessFrames(benchmark::State& state) {
-  const int64_t frames = state.range(0);
-  const bool bot = state.range(1) != 0;
+  const int64_t warmUp = state.range(0);
+  const int64_t frames = state.range(1);
+  const bool bot = state.range(2) != 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<World1>(bot);
@@ -79,6 +81,7 @@ void BM_World1HeadlessFrames(benchmark::State& state) {
       state.SkipWithError("no scene World_1");
       return;
     }
+    for (int64_t i = 0; i < warmUp; ++i) world->engine().Frame(kFrame);
     state.ResumeTiming();
     for (int64_t i = 0; i < frames; ++i) world->engine().Frame(kFrame);
     state.PauseTiming();
@@ -88,16 +91,17 @@ void BM_World1HeadlessFrames(benchmark::State& state) {
   state.counters["frame"] = PerFrame(frames);
 }
 BENCHMARK(BM_World1HeadlessFrames)
-    ->ArgNames({"frames", "bot"})
-    ->Args({600, 0})
-    ->Args({1800, 1})
+    ->ArgNames({"warmUp", "frames", "bot"})
+    ->Args({120, 3600, 0})
+    ->Args({120, 18000, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 // Frames of world 1 in a 540 × 960 window on SDL's offscreen driver (Mesa's software
 // renderer where there is no GPU), as the windowed game plays them: the engine's frame,
 // then the drawing, waited for until its pixels are done. 120 frames from the start, with
-// the bot walking; real time, since the rasterising threads do the drawing.
+// the bot walking; real time, since the rasterising threads do the drawing. (The first
+// frame, which makes the meshes and textures, is not timed.)
 void BM_World1WindowedFrames(benchmark::State& state) {
   constexpr int64_t kFrames = 120;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -122,6 +126,9 @@ void BM_World1WindowedFrames(benchmark::State& state) {
     }
     const glm::ivec2 size = window->drawableSize();
     world->engine().Subsystem<Input>().Resize(size.x, size.y);
+    world->engine().Frame(kFrame);
+    renderer->Render(world->engine(), size.x, size.y);
+    sdl::Renderer::Finish();
     state.ResumeTiming();
     for (int64_t i = 0; i < kFrames; ++i) {
       world->engine().Frame(kFrame);

@@ -328,12 +328,14 @@ struct PhysicsWorld::Impl {
       Withdraw(static_cast<int32_t>(s));
       rec.collider->world_ = nullptr;
       rec.collider->slot_ = -1;
+      rec.collider->transform().Unwatch();
     }
     for (BodyRec& rec : bodies) {
       if (!rec.body) continue;
       if (rec.inWorld) dynamics->removeRigidBody(rec.rigid.get());
       rec.body->world_ = nullptr;
       rec.body->slot_ = -1;
+      rec.body->transform().Unwatch();
     }
     bodies.clear();
     colliders.clear();
@@ -591,6 +593,7 @@ struct PhysicsWorld::Impl {
     rec.reg = nextReg++;
     c.world_ = &owner;
     c.slot_ = s;
+    c.transform().Watch();
     ++liveColliders;
     rec.params = ParamsOf(c);
     rec.body = FindOwner(c);
@@ -630,6 +633,7 @@ struct PhysicsWorld::Impl {
     freeColliders.push_back(s);
     c.world_ = nullptr;
     c.slot_ = -1;
+    c.transform().Unwatch();
     --liveColliders;
   }
 
@@ -763,6 +767,7 @@ struct PhysicsWorld::Impl {
     rec.reg = nextReg++;
     rb.world_ = &owner;
     rb.slot_ = b;
+    rb.transform().Watch();
     ++liveBodies;
     const Transform& t = rb.transform();
     rec.nodeMatrix = t.localToWorldMatrix();
@@ -809,6 +814,7 @@ struct PhysicsWorld::Impl {
     rec.reg = 0;
     freeBodies.push_back(b);
     rb.world_ = nullptr;
+    rb.transform().Unwatch();
     --liveBodies;
     FlushDirtyBodies();
   }
@@ -1049,12 +1055,13 @@ struct PhysicsWorld::Impl {
   }
 
   // Catches up with moved nodes; at a physics step also with changed authored fields.
-  void SyncAll(bool checkFields) {
-    if (checkFields) {  // only when some collider's field was assigned since the last look
+  void SyncAll(bool atStep) {
+    bool checkFields = false;
+    if (atStep) {  // the fields only when some collider's field was assigned since the last look
       checkFields = ColliderFieldCount::revision() != syncedFields;
       syncedFields = ColliderFieldCount::revision();
     }
-    if (!checkFields && Transform::changeEpoch() == syncedEpoch) {
+    if (!atStep && Transform::changeEpoch() == syncedEpoch) {
       FlushDirtyBodies();
       return;  // no node anywhere has moved since the last sync
     }
@@ -1063,6 +1070,10 @@ struct PhysicsWorld::Impl {
       if (bodies[b].body) SyncBody(static_cast<int32_t>(b));
     }
     FlushDirtyBodies();
+    // Every collider's node is watched: when none of those moved since the last look at
+    // them all, and no field is to be read, each look would find nothing.
+    if (!checkFields && Transform::watchedChangeEpoch() == syncedWatchedEpoch) return;
+    syncedWatchedEpoch = Transform::watchedChangeEpoch();
     for (size_t s = 0; s < watches.size(); ++s) {
       if (watches[s].transform) SyncCollider(static_cast<int32_t>(s), checkFields);
     }
@@ -1649,6 +1660,7 @@ struct PhysicsWorld::Impl {
   size_t liveBodies = 0;
   uint64_t step = 0;  // the number of the coming step
   uint64_t syncedEpoch = ~0ull;  // Transform::changeEpoch() at the last sync of every node
+  uint64_t syncedWatchedEpoch = ~0ull;  // Transform::watchedChangeEpoch() at the last look at every collider
   uint64_t syncedFields = ~0ull;  // ColliderFieldCount::revision() at the last field check
 
   std::vector<std::pair<int32_t, uint32_t>> moved;  // colliders to examine at the next trigger pass
