@@ -145,6 +145,7 @@ void BM_World1WindowedFrames(benchmark::State& state) {
   state.counters["frame"] = PerFrame(kFrames);
   state.counters["shapes"] = stats.shapes;
   state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["shadowCasters"] = stats.shadowCasters;
 }
 BENCHMARK(BM_World1WindowedFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
