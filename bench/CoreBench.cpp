@@ -47,7 +47,7 @@ BENCHMARK(BM_PoolTakeAndReturn1000);
 
 // A save event (the app pauses) that writes 1,000 entries of an inventory through a
 // scene's load manager into a file-backed store, commit included.
-void BM_SaveEvent1000Entries(benchmark::State& state) {
+void BM_PauseSavesInventoryOf1000Kinds(benchmark::State& state) {
   Statics::ResetAll();
   AssetRegistry::Instance().Clear();
   const auto dir = std::filesystem::temp_directory_path() / ("clinic-bench-save-" + std::to_string(::getpid()));
@@ -85,7 +85,7 @@ void BM_SaveEvent1000Entries(benchmark::State& state) {
   AssetRegistry::Instance().Clear();
   Statics::ResetAll();
 }
-BENCHMARK(BM_SaveEvent1000Entries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PauseSavesInventoryOf1000Kinds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace clinic

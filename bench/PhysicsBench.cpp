@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/scene/AssetRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -162,6 +164,88 @@ void BM_PhysicsRaycastDown(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PhysicsRaycastDown);
+
+// The same ward in Bullet alone, set up as the library's notes advise for standing
+// scenery and as the engine lays it out: the floor and 100 static boxes in the dynamics
+// world, the 500 zones as objects without contact response in a collision world of their
+// own that is never stepped; all asleep, their boxes computed once.
+struct RawWard {
+  RawWard() {
+    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    world->setForceUpdateAllAabbs(false);
+    world->setGravity(btVector3(0, -9.81f, 0));
+    zones = std::make_unique<btCollisionWorld>(&dispatcher, &zoneBroadphase, &config);
+    zones->setForceUpdateAllAabbs(false);
+    Add(btVector3(60, 0.5f, 60), btVector3(0, -0.5f, 0), false);
+    for (int row = 0; row < 20; ++row) {
+      for (int col = 0; col < 25; ++col) {
+        Add(btVector3(0.6f, 0.5f, 0.6f), btVector3(-24.0f + 2.0f * col, 0.5f, -19.0f + 2.0f * row), true);
+      }
+    }
+    for (int i = 0; i < 100; ++i) {
+      Add(btVector3(0.2f, 0.4f, 0.2f), btVector3(-24.0f + 0.5f * i, 0.4f, -20.0f + 2.0f * (i % 20)), false);
+    }
+  }
+  ~RawWard() {
+    for (auto& o : objects) {
+      if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) {
+        zones->removeCollisionObject(o.get());
+      } else {
+        world->removeCollisionObject(o.get());
+      }
+    }
+  }
+  void Add(const btVector3& half, const btVector3& at, bool trigger) {
+    shapes.push_back(std::make_unique<btBoxShape>(half));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shapes.back().get());
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    o->forceActivationState(ISLAND_SLEEPING);
+    if (trigger) {
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      zones->addCollisionObject(o.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+      zones->updateSingleAabb(o.get());
+    } else {
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      world->addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+      world->updateSingleAabb(o.get());
+    }
+    objects.push_back(std::move(o));
+  }
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDbvtBroadphase zoneBroadphase;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btCollisionWorld> zones;
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+// Bullet's own step of the still ward: the yardstick of BM_PhysicsStepStaticWard.
+void BM_RawBulletStepStaticWard(benchmark::State& state) {
+  RawWard ward;
+  const btScalar dt = 0.02f;
+  ward.world->stepSimulation(dt, 0, dt);
+  for (auto _ : state) ward.world->stepSimulation(dt, 0, dt);
+}
+BENCHMARK(BM_RawBulletStepStaticWard);
+
+// Bullet's own 2.5 m ray down through the still ward (the zones' world is not asked):
+// the yardstick of BM_PhysicsRaycastDown.
+void BM_RawBulletRaycastDown(benchmark::State& state) {
+  RawWard ward;
+  ward.world->stepSimulation(0.02f, 0, 0.02f);
+  float x = -24.0f;
+  for (auto _ : state) {
+    x = x > 24.0f ? -24.0f : x + 0.1f;
+    btCollisionWorld::ClosestRayResultCallback ray(btVector3(x, 2.0f, 1.0f), btVector3(x, -0.5f, 1.0f));
+    ward.world->rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    benchmark::DoNotOptimize(ray.hasHit());
+  }
+}
+BENCHMARK(BM_RawBulletRaycastDown);
 
 }  // namespace
 }  // namespace clinic

@@ -38,7 +38,7 @@ std::vector<std::string> Keys(int count) {
 }
 
 // A save event writing 1,000 entries: every one changes, then one commit.
-void BM_SaveEvent1000Entries(benchmark::State& state) {
+void BM_StoreCommit1000ChangedInts(benchmark::State& state) {
   BenchFolder folder;
   auto store = PreferenceStore::OpenFile(folder.File());
   const std::vector<std::string> keys = Keys(1000);
@@ -50,7 +50,7 @@ void BM_SaveEvent1000Entries(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_SaveEvent1000Entries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreCommit1000ChangedInts)->Unit(benchmark::kMicrosecond);
 
 // One frame that changed a single entry (cash picked up), committed at the end of the frame.
 void BM_FrameCommitOneEntry(benchmark::State& state) {

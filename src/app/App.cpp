@@ -12,6 +12,7 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/DataFolder.h"
+#include "app/FrameTimes.h"
 #include "app/GameLoop.h"
 #include "platform/sdl/WindowApp.h"
 #include "app/InputRecorder.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr const char* kStoreFile = "prefs.db";
+constexpr int64_t kBenchFrames = 3600;  // --bench without a length: one minute of game
 
 // Keeps one entry on one line: tabs, line breaks and backslashes are written escaped.
 std::string Escaped(std::string_view text) {
@@ -134,7 +136,11 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
       code = 1;
     } else {
       engine.LoadScene(LevelLoad::StartScene);
-      if (options.headless) {
+      if (options.bench) {
+        FrameTimes times;
+        GameLoop::Run(engine, frames.value_or(kBenchFrames), false, &times);
+        std::printf("%s\n", FrameTimes::Format(times.Summarise()).c_str());
+      } else if (options.headless) {
         GameLoop::Run(engine, frames, false);
       } else {
         sdl::WindowOptions window;
@@ -159,6 +165,9 @@ int RunApp(int argc, char** argv) {
   AppOptions options;
   CLI::App app{"clinic: run a small clinic. Drag to walk; everything else happens by walking into places."};
   app.add_flag("--headless", options.headless, "Run without window or sound, at a fixed 60 frames a second, as fast as possible");
+  app.add_flag("--bench", options.bench,
+               "Run headless (one game minute unless --frames, --seconds or --minutes say otherwise) and "
+               "print the frames' wall-clock times: min, median, mean, max");
   int64_t frames = 0;
   double seconds = 0;
   auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
@@ -192,8 +201,8 @@ int RunApp(int argc, char** argv) {
   auto* screenshotOpt = app.add_option("--screenshot", screenshot,
                                        "Save the last frame drawn (--frames N, else the first) as a PNG and stop")
                             ->type_name("FILE");
-  windowOpt->excludes("--headless");
-  screenshotOpt->excludes("--headless");
+  windowOpt->excludes("--headless")->excludes("--bench");
+  screenshotOpt->excludes("--headless")->excludes("--bench");
 
   try {
     app.parse(argc, argv);
@@ -204,6 +213,7 @@ int RunApp(int argc, char** argv) {
     std::cerr << "clinic: " << e.what() << "\n\n" << app.help();
     return kUsageError;
   }
+  if (options.bench) options.headless = true;  // a bench run is a headless run, timed
   if (*framesOpt) options.frames = frames;
   if (*secondsOpt) {
     if (!std::isfinite(seconds) || seconds > 1e9) {

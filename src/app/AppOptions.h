@@ -9,6 +9,7 @@ namespace clinic {
 // What the command line asked for.
 struct AppOptions {
   bool headless = false;
+  bool bench = false;               // --bench: headless, then the frame times on stdout
   std::optional<int64_t> frames;    // stop after this many frames
   std::optional<double> seconds;    // stop after this much game time
   std::optional<double> minutes;    // the same in game minutes

@@ -23,13 +23,19 @@ void GameLoop::InstallSignalHandlers() {
 bool GameLoop::StopRequested() { return stopRequested != 0; }
 void GameLoop::RequestStop() { stopRequested = 1; }
 
-int64_t GameLoop::Run(Engine& engine, std::optional<int64_t> maxFrames, bool paced) {
+int64_t GameLoop::Run(Engine& engine, std::optional<int64_t> maxFrames, bool paced, FrameTimes* times) {
   using Clock = std::chrono::steady_clock;
   const auto frameDuration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
   auto nextFrame = Clock::now();
   int64_t frames = 0;
   while (!StopRequested() && (!maxFrames || frames < *maxFrames)) {
-    engine.Frame(kFrameTime);
+    if (times) {
+      const auto start = Clock::now();
+      engine.Frame(kFrameTime);
+      times->Add(std::chrono::duration<double>(Clock::now() - start).count());
+    } else {
+      engine.Frame(kFrameTime);
+    }
     ++frames;
     if (paced) {
       nextFrame += frameDuration;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/FrameTimes.h"
 #include "platform/scene/Engine.h"
 
 namespace clinic {
@@ -19,8 +20,9 @@ class GameLoop {
   static bool StopRequested();
   static void RequestStop();
 
-  // Returns the number of frames run.
-  static int64_t Run(Engine& engine, std::optional<int64_t> maxFrames, bool paced);
+  // Returns the number of frames run. With `times` each frame's wall-clock time (the
+  // engine's frame alone, not the pacing) is added to it.
+  static int64_t Run(Engine& engine, std::optional<int64_t> maxFrames, bool paced, FrameTimes* times = nullptr);
 };
 
 }  // namespace clinic

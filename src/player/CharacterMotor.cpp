@@ -129,6 +129,9 @@ void CharacterMotor::SetFaceDirection(glm::vec3 Direction) {
 glm::vec3 CharacterMotor::GroundVelocity() const {
   // Try the walking direction, then turned ever further either way, for ground within 2
   // units below a point `radius` ahead: slide along a ledge, stop at a corner.
+  // Walking nowhere the answer is no velocity whatever is below: the footing ray alone is
+  // cast this step.
+  if (speed_ == 0.0f || moveDirection_ == glm::vec3(0.0f)) return glm::vec3(0.0f);
   const glm::vec3 position = transform().position();
   float a = 0.0f;
   float s = -1.0f;

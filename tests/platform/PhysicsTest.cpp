@@ -1102,3 +1102,46 @@ TEST(PhysicsDeterminismTest, TwoIdenticalRunsReportTheSameThingsInTheSameOrder) 
 
 }  // namespace
 }  // namespace clinic::test
+
+namespace clinic::test {
+namespace {
+
+// In a world where nothing moves and no field has been assigned for a while, the step
+// skips its look at the colliders: each kind of change must still be picked up.
+TEST_F(PhysicsTest, ChangesInAStillWorldArePickedUpAtTheNextStep) {
+  BoxFloor();
+  GameObject& ball = Ball("Ball", {0, 3, 0}, 0.5f, false);  // floats, no gravity
+  GameObject& zone = Zone("Zone", {5, 0.5f, 0}, {1, 1, 1});
+  GameObject& holder = Build([&]() -> GameObject& { return Object("Holder", {0, 0, 8}); });
+  GameObject& post = Build([&]() -> GameObject& {
+    GameObject& o = Object("Post", {0, 0, 0});
+    o.transform().SetParent(&holder.transform(), false);
+    o.AddComponent<BoxCollider>().size = {1, 4, 1};
+    return o;
+  });
+  Steps(20);  // settled: nothing moves from here on
+  auto* reporter = zone.GetComponent<Reporter>();
+  ASSERT_EQ(reporter->enters, 0);
+
+  // A field: the zone grows over the floating ball.
+  zone.GetComponent<BoxCollider>()->size = {12, 8, 12};
+  Steps(1);
+  EXPECT_EQ(reporter->enters, 1) << "the grown zone overlaps the ball";
+
+  // A body's setting with no node moving: gravity switched on makes it fall.
+  const float before = ball.transform().position().y;
+  ball.GetComponent<Rigidbody>()->useGravity = true;
+  Steps(5);
+  EXPECT_LT(ball.transform().position().y, before - 0.01f);
+
+  // A parent's move carries a collider whose own node was never touched.
+  holder.transform().SetPosition({3, 0, 8});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3, 1, 0}, {0, 0, 1}, 20, hit, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Post");
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+  (void)post;
+}
+
+}  // namespace
+}  // namespace clinic::test

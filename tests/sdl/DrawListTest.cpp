@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/base/Statics.h"
 #include "platform/sdl/DrawList.h"
+#include "platform/sdl/Renderer.h"
 
 namespace clinic::test {
 namespace {
@@ -127,6 +129,94 @@ TEST_F(DrawListTest, PlacesShapesAndTurnsNormalsOutward) {
   EXPECT_NEAR(glm::distance(Direction(cone.normal[0]), glm::vec3(-1, 0, 0)), 0.0f, 1e-5f)
       << "the local +x side is on the world's -x side";
   EXPECT_NEAR(glm::distance(Direction(cone.normal[1]), glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace clinic::test
+
+namespace clinic::test {
+namespace {
+
+// A camera at the origin looking down -z (90° across, 1 to 50 m) and a shadow map that
+// covers x from -20 to 20 and y, z from -10 to 10 (an orthographic box along -z).
+DrawList::Views TestViews() {
+  DrawList::Views views;
+  views.camera = glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 50.0f);
+  views.shadows = true;
+  views.shadowMap = glm::ortho(-20.0f, 20.0f, -10.0f, 10.0f, -10.0f, 10.0f);
+  return views;
+}
+
+// Where each tagged box is drawn: in the main pass, in the shadow pass, or both.
+struct Passes {
+  std::vector<float> main, shadow;
+};
+
+Passes PassesOf(const DrawList& list) {
+  Passes p;
+  for (size_t i = 0; i < list.firstSeeThroughBatch(); ++i) {
+    const DrawList::Batch& b = list.batches()[i];
+    for (uint32_t k = b.first; k < b.first + b.casters; ++k) p.shadow.push_back(list.instances()[k].color.x);
+    for (uint32_t k = b.first + b.shadowOnly; k < b.first + b.count; ++k) p.main.push_back(list.instances()[k].color.x);
+  }
+  for (size_t i = list.firstSeeThroughBatch(); i < list.batches().size(); ++i) {
+    const DrawList::Batch& b = list.batches()[i];
+    for (uint32_t k = b.first; k < b.first + b.count; ++k) p.main.push_back(list.instances()[k].color.x);
+  }
+  return p;
+}
+
+TEST_F(DrawListTest, ShapesOutOfSightAreLeftOutOfThePassesThatCannotSeeThem) {
+  Add(PrimitiveShape::Box, 0.1f, {0, 0, -5});              // in view, in the shadow box
+  Add(PrimitiveShape::Box, 0.2f, {15, 0, 5});              // behind the camera, in the shadow box
+  Add(PrimitiveShape::Box, 0.3f, {0, 0, -30});             // in view, beyond the shadow box
+  Add(PrimitiveShape::Box, 0.4f, {60, 0, 0});              // in neither
+  Add(PrimitiveShape::Box, 0.5f, {0, 0, -5}).castShadows = false;  // in view, casts nothing
+  Add(PrimitiveShape::Box, 0.6f, {0, 0, 5}).castShadows = false;   // behind, casts nothing
+  Add(PrimitiveShape::Box, 0.7f, {0, 0, -0.5f}).size = {0.1f, 0.1f, 0.1f};  // short of the near plane
+  Add(PrimitiveShape::Box, 0.8f, {0, 0, -0.3f});            // short of it, but reaching past it
+  Add(PrimitiveShape::Box, 0.9f, {0, 0, -5}).SetColor({0.9f, 0, 0, 0.5f});  // see-through, in view
+  Add(PrimitiveShape::Box, 0.95f, {0, 0, 5}).SetColor({0.95f, 0, 0, 0.5f});  // see-through, behind
+
+  const DrawList::Views views = TestViews();
+  list_.Build(glm::vec3(0.0f), &views);
+  const Passes p = PassesOf(list_);
+  EXPECT_EQ(p.main, (std::vector<float>{0.1f, 0.8f, 0.3f, 0.5f, 0.9f}));
+  EXPECT_EQ(p.shadow, (std::vector<float>{0.2f, 0.7f, 0.1f, 0.8f})) << "seen by the shadow map alone first";
+  EXPECT_EQ(list_.casters(), 4u);
+
+  // Without the views everything is drawn, as before.
+  list_.Build(glm::vec3(0.0f));
+  const Passes all = PassesOf(list_);
+  EXPECT_EQ(all.main.size(), 10u);
+  EXPECT_EQ(all.shadow.size(), 6u);
+
+  // Without a shadow pass nothing is a caster, and nothing is kept for the shadow map.
+  DrawList::Views noShadows = views;
+  noShadows.shadows = false;
+  list_.Build(glm::vec3(0.0f), &noShadows);
+  const Passes lit = PassesOf(list_);
+  EXPECT_EQ(lit.main, (std::vector<float>{0.1f, 0.3f, 0.8f, 0.5f, 0.9f}));
+  EXPECT_TRUE(lit.shadow.empty());
+  EXPECT_EQ(list_.casters(), 0u);
+}
+
+}  // namespace
+}  // namespace clinic::test
+
+namespace clinic::test {
+namespace {
+
+TEST(ShadowMapSizeTest, SoftwareRenderersGetASmallerMap) {
+  struct Case {
+    const char* renderer;
+    int size;
+  };
+  for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", 1024}, Case{"softpipe", 1024},
+                        Case{"Google SwiftShader", 1024}, Case{"AMD Radeon RX 6600 (radeonsi, navi23)", 2048},
+                        Case{"NVIDIA GeForce GTX 1060/PCIe/SSE2", 2048}, Case{"", 2048}}) {
+    EXPECT_EQ(sdl::Renderer::ShadowMapSizeFor(c.renderer), c.size) << c.renderer;
+  }
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace clinic {
 // node.
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
  public:
-  glm::vec3 center{0.0f};
-  glm::vec3 size{1.0f};
+  ColliderField<glm::vec3> center{glm::vec3(0.0f)};
+  ColliderField<glm::vec3> size{glm::vec3(1.0f)};
 
   ColliderShape Describe() const override;
 };

@@ -12,10 +12,10 @@ namespace clinic {
 // the height, the larger of the other two the radius.
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
  public:
-  glm::vec3 center{0.0f};
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
+  ColliderField<glm::vec3> center{glm::vec3(0.0f)};
+  ColliderField<float> radius = 0.5f;
+  ColliderField<float> height = 2.0f;
+  ColliderField<int> direction = 1;
 
   ColliderShape Describe() const override;
 };

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/physics/ColliderField.h"
 #include "platform/scene/Component.h"
 
 namespace clinic {
@@ -57,19 +58,20 @@ struct ColliderShape {
 // OnCollisionEnter / Stay / Exit. Both sides are told, see PhysicsWorld.h for the rules.
 //
 // Authored fields may change at run time: the world reads them again at the next physics
-// step, or at once on Refresh. (Queries between steps see moved nodes at once.)
+// step, or at once on Refresh. (Queries between steps see moved nodes at once.) They are
+// ColliderFields: the world looks at them only in steps after one was assigned.
 class Collider : public Component {
  public:
   Collider();
   Collider(const Collider& other);  // authored fields only
   ~Collider() override;
 
-  bool isTrigger = false;
+  ColliderField<bool> isTrigger = false;
   // Surface response between solid colliders, combined by multiplying (friction) and by
   // taking the larger (bounciness). A body uses the smallest friction and the largest
   // bounciness of its colliders.
-  float friction = 0.5f;
-  float bounciness = 0.0f;
+  ColliderField<float> friction = 0.5f;
+  ColliderField<float> bounciness = 0.0f;
 
   // The nearest enabled body on this object or a parent, or nullptr.
   Rigidbody* attachedRigidbody() const;

@@ -50,9 +50,10 @@ class Rigidbody;
 // their contacts. A collider without a body moved by its node pushes bodies like a
 // kinematic body and wakes a sleeping one it runs into.
 //
-// Cost: a collider standing still costs a look at its node and its fields each step;
-// triggers live apart from the simulation and cost nothing more until something moves
-// near them.
+// Cost: colliders standing still cost nothing while none of their nodes moves and no
+// collider field is assigned (see ColliderField); after such a move every collider's node
+// gets a look, after such an assignment every collider's fields. Triggers live apart from
+// the simulation and cost nothing more until something moves near them.
 //
 // Disabling or destroying a collider ends its overlaps and contacts silently on both
 // sides: neither it nor the other side gets an exit. Enabled again over an overlap, it

@@ -10,8 +10,8 @@ namespace clinic {
 // grows with the largest axis, so the ball stays round.
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
  public:
-  glm::vec3 center{0.0f};
-  float radius = 0.5f;
+  ColliderField<glm::vec3> center{glm::vec3(0.0f)};
+  ColliderField<float> radius = 0.5f;
 
   ColliderShape Describe() const override;
 };

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/scene/AsyncOperation.h"
@@ -58,18 +57,18 @@ class Engine {
   // constructor). Subsystems outlive the objects of the scene.
   template <class T>
   T& Subsystem() {
-    for (auto& s : subsystems_) {
-      if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.instance);
-    }
+    if (T* found = FindSubsystem<T>()) return *found;
     auto made = std::make_unique<T>(*this);
     T& ref = *made;
-    subsystems_.push_back(SubsystemEntry{std::type_index(typeid(T)), std::move(made)});
+    subsystems_.push_back(SubsystemEntry{KeyOf<T>(), std::move(made)});
     return ref;
   }
+  // (A pointer compare per subsystem: no type names are compared.)
   template <class T>
   T* FindSubsystem() const {
+    const void* key = KeyOf<T>();
     for (auto& s : subsystems_) {
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.instance.get());
+      if (s.key == key) return static_cast<T*>(s.instance.get());
     }
     return nullptr;
   }
@@ -80,8 +79,17 @@ class Engine {
   Event<> OnDraw;         // after LateUpdate
 
  private:
+  // One address per subsystem type, the same in every file of the program.
+  template <class T>
+  struct SubsystemKey {
+    static constexpr char id = 0;
+  };
+  template <class T>
+  static const void* KeyOf() {
+    return &SubsystemKey<T>::id;
+  }
   struct SubsystemEntry {
-    std::type_index type;
+    const void* key;
     std::unique_ptr<EngineSubsystem> instance;
   };
   template <class Fn>

@@ -110,6 +110,7 @@ void Transform::MarkDirty() {
   dirty_ = true;
   ++changeCount_;
   ++changeEpoch_;
+  if (watchers_ != 0) ++watchedChangeEpoch_;
   for (Transform* child : children_) child->MarkDirty();
 }
 

@@ -86,6 +86,12 @@ class Transform : public Object {
   uint32_t changeCount() const { return changeCount_; }
   // The same for every node at once: unchanged means no node's placement has changed.
   static uint64_t changeEpoch() { return changeEpoch_; }
+  // The same for the watched nodes only: unchanged means no watched node's placement has
+  // changed. A node is watched while someone holds its world values (the physics world,
+  // for its colliders' and bodies' nodes); Watch and Unwatch come in pairs.
+  static uint64_t watchedChangeEpoch() { return watchedChangeEpoch_; }
+  void Watch() { ++watchers_; }
+  void Unwatch() { --watchers_; }
 
  private:
   friend class GameObject;
@@ -106,7 +112,9 @@ class Transform : public Object {
   mutable glm::quat worldRotation_ = glm::identity<glm::quat>();
   mutable bool dirty_ = true;
   uint32_t changeCount_ = 0;
+  uint32_t watchers_ = 0;
   static inline uint64_t changeEpoch_ = 0;
+  static inline uint64_t watchedChangeEpoch_ = 0;
 };
 
 }  // namespace clinic

@@ -37,18 +37,47 @@ void DrawList::Add(const glm::mat4& world, float mirror, const glm::vec3& size, 
   inst.normal[2] = glm::cross(a, b) * sign;
   inst.color = color;
   inst.emission = glm::vec4(glm::vec3(emission), receives ? 1.0f : 0.0f);
+  // The unit primitive lies within ±0.5 on each axis: a ball around its centre holds it.
+  const glm::vec3 centre(inst.model[3]);
+  const float radius = 0.5f * (glm::length(a) + glm::length(b) + glm::length(c));
+  const bool seen = !view_ || view_->Touches(centre, radius);
+  const bool mapped = casts && (!view_ || (shadowVolume_ && shadowVolume_->Touches(centre, radius)));
+  if (!seen && !mapped) return;
   const auto index = static_cast<uint32_t>(made_.size());
   made_.push_back(inst);
 
   const bool mirrored = sign < 0.0f;
   if (color.w >= 1.0f) {
-    const uint64_t group = (static_cast<uint64_t>(shape) << 2) | (mirrored ? 2u : 0u) | (casts ? 0u : 1u);
-    opaque_.push_back(Draw{(group << 32) | index, index, shape, mirrored, casts});
+    const Reach reach = mapped ? (seen ? Reach::Both : Reach::ShadowOnly) : (casts ? Reach::ViewCaster : Reach::View);
+    const uint64_t group = (static_cast<uint64_t>(shape) << 3) | (mirrored ? 4u : 0u) | static_cast<uint64_t>(reach);
+    opaque_.push_back(Draw{(group << 32) | index, index, shape, mirrored, reach});
   } else {
-    const glm::vec3 d = glm::vec3(inst.model[3]) - camera;
+    if (!seen) return;
+    const glm::vec3 d = centre - camera;
     const uint64_t nearness = ~Bits(glm::dot(d, d)) & 0xFFFFFFFFu;  // far ones first
-    seeThrough_.push_back(Draw{(nearness << 32) | index, index, shape, mirrored, false});
+    seeThrough_.push_back(Draw{(nearness << 32) | index, index, shape, mirrored, Reach::View});
   }
+}
+
+void DrawList::Volume::Set(const glm::mat4& m) {
+  // Rows of the matrix (glm is column-major): the planes are row 3 ± rows 0, 1, 2.
+  glm::vec4 row[4];
+  for (int i = 0; i < 4; ++i) row[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+  for (int i = 0; i < 3; ++i) {
+    planes[2 * i] = row[3] + row[i];
+    planes[2 * i + 1] = row[3] - row[i];
+  }
+  for (glm::vec4& p : planes) {
+    const float length = glm::length(glm::vec3(p));
+    if (length > 0.0f) p /= length;
+  }
+}
+
+bool DrawList::Volume::Touches(const glm::vec3& centre, float radius) const {
+  for (const glm::vec4& p : planes) {
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  }
+  return true;
 }
 
 void DrawList::Place(const std::vector<Draw>& draws) {
@@ -58,15 +87,26 @@ void DrawList::Place(const std::vector<Draw>& draws) {
       batches_.push_back(Batch{d.shape, d.mirrored, static_cast<uint32_t>(ordered_.size()), 0, 0});
     }
     ++batches_.back().count;
-    if (d.casts) {
+    if (d.reach == Reach::ShadowOnly || d.reach == Reach::Both) {
       ++batches_.back().casters;
       ++casters_;
     }
+    if (d.reach == Reach::ShadowOnly) ++batches_.back().shadowOnly;
     ordered_.push_back(made_[d.index]);
   }
 }
 
-void DrawList::Build(const glm::vec3& cameraPosition) {
+void DrawList::Build(const glm::vec3& cameraPosition, const Views* views) {
+  view_ = nullptr;
+  shadowVolume_ = nullptr;
+  if (views) {
+    viewVolume_.Set(views->camera);
+    view_ = &viewVolume_;
+    if (views->shadows) {
+      shadowMapVolume_.Set(views->shadowMap);
+      shadowVolume_ = &shadowMapVolume_;
+    }
+  }
   made_.clear();
   ordered_.clear();
   opaque_.clear();

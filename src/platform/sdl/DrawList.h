@@ -18,6 +18,12 @@ namespace clinic::sdl {
 // the other way), shadow casters first in each batch, then in the order the renderers were
 // enabled; after them the see-through ones, farthest from the camera first, consecutive
 // ones of one shape sharing a batch. See-through shapes cast no shadow.
+//
+// Given the views of the frame (Build's `views`), a shape whose bounding ball lies wholly
+// outside the camera's view is not drawn by the main pass, and a caster wholly outside the
+// shadow map's volume is not drawn into the map; a shape in neither is left out. Within a
+// batch the casters seen only by the shadow map come first, then the casters of both
+// passes, then the rest.
 class DrawList {
  public:
   // One shape's placement and look, as the vertex shader reads it per instance.
@@ -32,11 +38,20 @@ class DrawList {
   struct Batch {
     uint8_t shape;  // PrimitiveShape
     bool mirrored;
-    uint32_t first, count;  // in instances()
-    uint32_t casters;       // the first `casters` of them cast shadows
+    uint32_t first, count;    // in instances()
+    uint32_t casters;         // the first `casters` of them are drawn into the shadow map
+    uint32_t shadowOnly = 0;  // the first `shadowOnly` of them are not drawn in the main pass
   };
 
-  void Build(const glm::vec3& cameraPosition);
+  // The view-projection matrices of the frame's passes (clip space from -w to w).
+  struct Views {
+    glm::mat4 camera{1.0f};
+    bool shadows = false;  // whether there is a shadow pass (else no shape is a caster)
+    glm::mat4 shadowMap{1.0f};
+  };
+
+  // Without `views` nothing is left out for being out of sight.
+  void Build(const glm::vec3& cameraPosition, const Views* views = nullptr);
 
   const std::vector<Instance>& instances() const { return ordered_; }
   const std::vector<Batch>& batches() const { return batches_; }
@@ -44,15 +59,28 @@ class DrawList {
   uint32_t casters() const { return casters_; }
 
  private:
+  // Where a shape is drawn, in its batch's order.
+  enum class Reach : uint8_t { ShadowOnly, Both, ViewCaster, View };
   struct Draw {
     uint64_t key;
     uint32_t index;  // into made_
     uint8_t shape;
     bool mirrored;
-    bool casts;
+    Reach reach;
+  };
+  // The six planes of a view-projection's volume, inward (a point p is inside all when
+  // dot(plane.xyz, p) + plane.w >= 0), normalised so balls can be tested against them.
+  struct Volume {
+    glm::vec4 planes[6];
+    void Set(const glm::mat4& viewProjection);
+    bool Touches(const glm::vec3& centre, float radius) const;
   };
   void Add(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset, uint8_t shape,
            const glm::vec4& color, const glm::vec4& emission, bool casts, bool receives, const glm::vec3& camera);
+
+  const Volume* view_ = nullptr;
+  const Volume* shadowVolume_ = nullptr;
+  Volume viewVolume_, shadowMapVolume_;
   void Place(const std::vector<Draw>& draws);
 
   // Reused every frame.

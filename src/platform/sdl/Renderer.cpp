@@ -34,10 +34,23 @@ std::unique_ptr<Renderer> Renderer::Create(const Options& options, std::string& 
   if (!parts->texts.Open(options.fontFile, why)) parts->warning = why + " (labels are not drawn)";
   SceneRenderer::Options sceneOptions;
   sceneOptions.shadowMapSize = options.shadowMapSize;
+  if (sceneOptions.shadowMapSize <= 0) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    sceneOptions.shadowMapSize = ShadowMapSizeFor(name ? name : "");
+  }
   if (!parts->scene.Init(sceneOptions, parts->texts, parts->textures, error)) return nullptr;
   if (!parts->interface.Init(parts->texts, parts->textures, error)) return nullptr;
   return std::unique_ptr<Renderer>(new Renderer(std::move(parts)));
 }
+
+int Renderer::ShadowMapSizeFor(std::string_view glRenderer) {
+  for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (glRenderer.find(software) != std::string_view::npos) return 1024;
+  }
+  return 2048;
+}
+
+int Renderer::shadowMapSize() const { return parts_->scene.shadowMapSize(); }
 
 void Renderer::Render(Engine& engine, int width, int height) {
   parts_->scene.Render(&engine, width, height);

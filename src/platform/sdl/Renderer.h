@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace clinic {
@@ -20,8 +21,15 @@ class Renderer {
 
   struct Options {
     std::string fontFile = kDefaultFont;
-    int shadowMapSize = 2048;
+    // Texels on a side; 0: what fits the renderer (ShadowMapSizeFor).
+    int shadowMapSize = 0;
   };
+  // The shadow map that fits a GL renderer, by its GL_RENDERER string: 1024 on a software
+  // renderer (Mesa's llvmpipe, softpipe, SwiftShader), whose threads fill every texel;
+  // 2048 on a GPU.
+  static int ShadowMapSizeFor(std::string_view glRenderer);
+  // The size the renderer picked (after Create).
+  int shadowMapSize() const;
   // What the last frame drew.
   struct Stats {
     int shapes = 0;

@@ -326,11 +326,12 @@ void SceneRenderer::BindInstances(uint32_t first) const {
 void SceneRenderer::DrawBatches(size_t begin, size_t end, bool shadowPass) {
   for (size_t i = begin; i < end; ++i) {
     const DrawList::Batch& b = shapes_.batches()[i];
-    const GLsizei count = static_cast<GLsizei>(shadowPass ? b.casters : b.count);
+    const uint32_t skip = shadowPass ? 0 : b.shadowOnly;  // casters seen by the shadow map alone
+    const GLsizei count = static_cast<GLsizei>(shadowPass ? b.casters : b.count - skip);
     if (count == 0) continue;
     const Mesh& mesh = meshes_[b.shape];
     glBindVertexArray(mesh.vao);
-    BindInstances(b.first);
+    BindInstances(b.first + skip);
     if (!shadowPass) glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
     ++stats_.drawCalls;
@@ -628,10 +629,6 @@ void SceneRenderer::Render(Engine* engine, int width, int height) {
   if (camera == nullptr) return;
 
   const glm::vec3 eye = camera->transform().position();
-  shapes_.Build(eye);
-  Upload();
-  stats_.shapes = static_cast<int>(shapes_.instances().size());
-
   const Light* sun = Light::sun();
   const bool lit = sun != nullptr && sun->isActiveAndEnabled();
   glm::vec3 lightDirection(0.0f, -1.0f, 0.0f);
@@ -639,11 +636,23 @@ void SceneRenderer::Render(Engine* engine, int width, int height) {
     const glm::vec3 f = sun->transform().forward();
     if (glm::dot(f, f) > 1e-12f) lightDirection = glm::normalize(f);
   }
-  const bool shadows = lit && sun->shadows && shapes_.casters() > 0;
+  const glm::mat4 projection = camera->projectionMatrix();
+  const glm::mat4 viewProjection = projection * camera->worldToCameraMatrix();
   glm::mat4 lightViewProjection(1.0f);
   float texelWorld = 0.0f;
-  if (shadows) {
+  DrawList::Views views;
+  views.camera = viewProjection;
+  views.shadows = lit && sun->shadows;
+  if (views.shadows) {
     lightViewProjection = ShadowMatrix(*camera, lightDirection, texelWorld);
+    views.shadowMap = lightViewProjection;
+  }
+  shapes_.Build(eye, &views);
+  Upload();
+  stats_.shapes = static_cast<int>(shapes_.instances().size());
+
+  const bool shadows = views.shadows && shapes_.casters() > 0;
+  if (shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -660,8 +669,6 @@ void SceneRenderer::Render(Engine* engine, int width, int height) {
     glViewport(0, 0, width, height);
   }
 
-  const glm::mat4 projection = camera->projectionMatrix();
-  const glm::mat4 viewProjection = projection * camera->worldToCameraMatrix();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);

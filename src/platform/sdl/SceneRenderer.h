@@ -73,6 +73,7 @@ class SceneRenderer {
   // and particles are drawn still).
   void Render(Engine* engine, int width, int height);
   const Stats& stats() const { return stats_; }
+  int shadowMapSize() const { return options_.shadowMapSize; }
 
  private:
   static constexpr int kShapeCount = 6;
