@@ -12,6 +12,24 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
+bool Component::destroying() const { return destroyed_ || destroyQueued_ || (gameObject_ && gameObject_->destroying()); }
+
+void Component::StopListening() {
+  subscriptions_.clear();
+  whileEnabled_.clear();
+}
+
+void Component::SubscribeWhileEnabled() {
+  for (size_t i = 0; i < whileEnabled_.size(); ++i) {
+    WhileEnabled& w = whileEnabled_[i];
+    if (!w.current.active() && !w.eventLife.expired()) w.current = w.subscribe();
+  }
+}
+
+void Component::DropWhileEnabled() {
+  for (WhileEnabled& w : whileEnabled_) w.current.Reset();
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 Scene& Component::scene() const { return gameObject_->scene(); }
 
