@@ -112,15 +112,24 @@ class Component : public Object {
   // destroyed, so a listener is never called on a destroyed component, whether the event is
   // process-wide or belongs to something that goes first (then nothing is left to remove).
   // Copies of a component (instantiation) start with no subscriptions.
+  //
+  // Listen hands back an id; a component that listens for a while only (to one object of
+  // several in turn, or until the first call) keeps it and stops with StopListening(id).
+  struct ListenId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+  };
   template <class C, class... EventArgs, class... MethodArgs>
-  void Listen(Event<EventArgs...>& event, void (C::*method)(MethodArgs...)) {
-    subscriptions_.push_back(event.Subscribe(Bound(method)));
+  ListenId Listen(Event<EventArgs...>& event, void (C::*method)(MethodArgs...)) {
+    return Keep(event.Subscribe(Bound(method)));
   }
   template <class... EventArgs, class F>
     requires std::invocable<F&, EventArgs...>
-  void Listen(Event<EventArgs...>& event, F&& callable) {
-    subscriptions_.push_back(event.Subscribe(Guarded<EventArgs...>(std::forward<F>(callable))));
+  ListenId Listen(Event<EventArgs...>& event, F&& callable) {
+    return Keep(event.Subscribe(Guarded<EventArgs...>(std::forward<F>(callable))));
   }
+  // Stops one Listen (the id is emptied); an empty or stale id does nothing.
+  void StopListening(ListenId& id);
   // Listening only while enabled: the subscription is dropped when the component is
   // disabled and made again, at the end of the event's list, when it is enabled (before its
   // OnEnable). Call it once, from Awake or later; an event gone meanwhile is not listened
@@ -154,6 +163,10 @@ class Component : public Object {
   friend class Scene;
   friend class GameObject;
 
+  struct Kept {
+    uint64_t id = 0;
+    Subscription subscription;
+  };
   struct WhileEnabled {
     std::weak_ptr<const void> eventLife;
     std::function<Subscription()> subscribe;  // makes the subscription again
@@ -184,6 +197,7 @@ class Component : public Object {
     if (live_) w.current = w.subscribe();
     whileEnabled_.push_back(std::move(w));
   }
+  ListenId Keep(Subscription subscription);
   void SubscribeWhileEnabled();
   void DropWhileEnabled();
   friend class RoutineScheduler;
@@ -201,7 +215,7 @@ class Component : public Object {
   uint32_t invokeCount_ = 0;
   uint64_t creationSeq_ = 0;
   int32_t listIndex_[3] = {-1, -1, -1};  // place in the Update / FixedUpdate / LateUpdate lists
-  std::vector<Subscription> subscriptions_;
+  std::vector<Kept> subscriptions_;
   std::vector<WhileEnabled> whileEnabled_;
 };
 
