@@ -224,5 +224,22 @@ TEST_F(ListenTest, AnInstantiatedCopyDoesNotCarryItsTemplatesSubscriptions) {
   EXPECT_THAT(log.Matching(".Hear"), ElementsAre("copy.Hear2"));
 }
 
+TEST_F(ListenTest, StoppingByIdDropsThatOneOnlyAndACopiedIdNamesNothingOfTheCopy) {
+  Ear& ear = AddEar("ear");
+  Component::ListenId first = ear.Listen(ProcessEvent(), &Ear::Hear);
+  ear.Listen(ProcessEvent(), [&ear](int v) { ear.Hear(10 + v); });
+  Component::ListenId copiedId = first;  // as a runtime field copied with its component
+  Ear& copy = scene().Instantiate(ear);
+  copy.gameObject().SetName("copy");
+  copy.Listen(ProcessEvent(), &Ear::Hear);
+  copy.StopListening(copiedId);  // the original's id: not one of the copy's
+  EXPECT_FALSE(copiedId);
+  ear.StopListening(first);
+  EXPECT_FALSE(first);
+  ear.StopListening(first);  // empty now: nothing
+  ProcessEvent().Invoke(1);
+  EXPECT_THAT(log.Matching(".Hear"), ElementsAre("ear.Hear11", "copy.Hear1"));
+}
+
 }  // namespace
 }  // namespace clinic::test
