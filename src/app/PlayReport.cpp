@@ -89,7 +89,7 @@ PlayReport::Summary PlayReport::Collect() const {
   if (currency && cash) s.cash = currency->GetAmount(cash);
   const ItemType* gem = registry.Find<ItemType>("Gem");
   if (currency && gem) s.gems = currency->GetAmount(gem);
-  for (const UnlockableArea* area : UnlockableArea::All()) {
+  for (const auto& area : UnlockableArea::All()) {
     if (area->state() == UnlockAreaState::Finished) s.areasBought.push_back(area->gameObject().name());
   }
   s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();

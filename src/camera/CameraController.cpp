@@ -10,13 +10,9 @@
 namespace clinic {
 
 void CameraController::Awake() {
-  Instance = this;
+  Instance.Claim(*this);
   mainCam_ = Ref<Camera>(GetComponentInChildren<Camera>(true));
   currentZoom_ = targetZoom_ = 1.0f;
-}
-
-void CameraController::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void CameraController::SetPositionFunc(std::function<glm::vec3()> Pos, bool CalculateOffset) {

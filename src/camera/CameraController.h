@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace clinic {
 
@@ -15,7 +16,7 @@ namespace clinic {
 // and zooms by sliding the camera node along the rig's forward axis.
 class CameraController : public ComponentOf<CameraController> {
  public:
-  static inline CameraController* Instance = nullptr;
+  static inline SingleInstance<CameraController> Instance;
 
   // Authored.
   float FollowSpeed = 0.12f;            // smoothing time of the follow, seconds
@@ -46,7 +47,6 @@ class CameraController : public ComponentOf<CameraController> {
   void SetClipPlaneDistance(float Distance, float Duration);
 
   void Awake() override;
-  void OnDestroy() override;
   void LateUpdate() override;
 
   static void DeclareMethods(MethodTable& m) { m.Add<&CameraController::ResetZoom>("ResetZoom"); }

@@ -2,49 +2,23 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/base/Statics.h"
 #include "core/GameUIPanelsManager.h"
 
 namespace clinic {
-namespace {
-Ref<CameraFocusManager> instance;
-const bool kFocusReset = Statics::Register(&CameraFocusManager::ResetStatics);
-}  // namespace
 
-void CameraFocusManager::ResetStatics() { instance.Reset(); }
-
-CameraFocusManager* CameraFocusManager::Instance() {
-  CameraFocusManager* m = instance.get();
-  return m && !m->gameObject().destroying() ? m : nullptr;
-}
+CameraFocusManager* CameraFocusManager::Instance() { return instance_.get(); }
 
 void CameraFocusManager::Awake() {
-  if (CameraFocusManager* other = Instance(); other && other != this) {
-    scene().Destroy(*this);
-    return;
-  }
-  instance = Ref<CameraFocusManager>(this);
-  ICameraTarget::MainAnnounced().Add(this, &CameraFocusManager::OnMainAnnounced);
+  if (!instance_.Claim(*this, SingleInstance<CameraFocusManager>::Second::kDestroy)) return;
+  Listen(ICameraTarget::MainAnnounced(), &CameraFocusManager::OnMainAnnounced);
   Controller = Ref<CameraController>(GetComponent<CameraController>());
   if (CameraController* c = Controller.get()) StartfollowSpeed = c->FollowSpeed;
 }
 
 void CameraFocusManager::Start() {
   CanFocus = true;
-  GameUIPanelsManager::OnAnyPanelShow.Add(this, &CameraFocusManager::OnPanelShown);
-  GameUIPanelsManager::OnAllPanelsHide.Add(this, &CameraFocusManager::OnPanelsHidden);
-  subscribed_ = true;
-}
-
-void CameraFocusManager::OnDestroy() {
-  if (subscribed_) {
-    GameUIPanelsManager::OnAnyPanelShow.Remove(this, &CameraFocusManager::OnPanelShown);
-    GameUIPanelsManager::OnAllPanelsHide.Remove(this, &CameraFocusManager::OnPanelsHidden);
-  }
-  if (instance.get() == this) {
-    ICameraTarget::MainAnnounced().Remove(this, &CameraFocusManager::OnMainAnnounced);
-    instance.Reset();
-  }
+  Listen(GameUIPanelsManager::OnAnyPanelShow, &CameraFocusManager::OnPanelShown);
+  Listen(GameUIPanelsManager::OnAllPanelsHide, &CameraFocusManager::OnPanelsHidden);
 }
 
 void CameraFocusManager::OnPanelsHidden() {

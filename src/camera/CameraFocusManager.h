@@ -8,6 +8,7 @@
 #include "core/ICameraTarget.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace clinic {
 
@@ -39,7 +40,6 @@ class CameraFocusManager : public ComponentOf<CameraFocusManager> {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void Update() override;
 
   void EndFocus();
@@ -49,7 +49,6 @@ class CameraFocusManager : public ComponentOf<CameraFocusManager> {
     m.Add<&CameraFocusManager::EndFocus>("EndFocus");
     m.Add<&CameraFocusManager::RunSavedFocus>("RunSavedFocus");
   }
-  static void ResetStatics();
 
  private:
   ICameraTarget* mainTarget() const;
@@ -61,8 +60,8 @@ class CameraFocusManager : public ComponentOf<CameraFocusManager> {
   // Forgets a request whose target is gone, leaving the player's input plugged.
   void DropFocus();
 
+  static inline SingleInstance<CameraFocusManager> instance_;
   Ref<Component> mainTarget_;
-  bool subscribed_ = false;
 };
 
 }  // namespace clinic

@@ -26,12 +26,12 @@ void CinematicManager::StartStep() {
     return;
   }
   current_ = Ref<Sequence>(step);
-  step->SequenceEndEvent.Add(this, &CinematicManager::SequenceFinished);
+  stepListen_ = Listen(step->SequenceEndEvent, &CinematicManager::SequenceFinished);
   step->StartSequence();
 }
 
 void CinematicManager::SequenceFinished() {
-  if (Sequence* step = current_.get()) step->SequenceEndEvent.Remove(this, &CinematicManager::SequenceFinished);
+  StopListening(stepListen_);
   ++sequenceIndex;
   if (sequenceIndex < static_cast<int>(sequences.size())) {
     StartStep();

@@ -31,6 +31,7 @@ class CinematicManager : public ComponentOf<CinematicManager> {
   void SequenceFinished();
 
   Ref<Sequence> current_;
+  ListenId stepListen_;
 };
 
 }  // namespace clinic

@@ -14,10 +14,9 @@ class DragTutorial : public ComponentOf<DragTutorial> {
 
   void StartTutorial();
   void Touch(bool touching);
-  void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  ListenId listening_;
 };
 
 }  // namespace clinic

@@ -27,12 +27,12 @@ void IntroManager::Awake() {
 void IntroManager::OnCinematicEnd() { StartRoutine(HandOver()); }
 
 Routine IntroManager::HandOver() {
-  if (ScreenCover* cover = ScreenCover::Instance) cover->CoverUp();
+  if (ScreenCover* cover = ScreenCover::Instance.get()) cover->CoverUp();
   co_await WaitSeconds{0.44f};
   if (GameObject* g = GameCam.get()) g->SetActive(true);
   if (GameObject* c = CinematicCam.get()) c->SetActive(false);
   if (CinematicManager* m = manager.get()) m->Deactive();
-  if (ScreenCover* cover = ScreenCover::Instance) cover->CoverDown();
+  if (ScreenCover* cover = ScreenCover::Instance.get()) cover->CoverDown();
   co_await WaitSeconds{0.44f};
   SetHasIntro(false);
   if (DragTutorial* d = dragTut.get()) d->StartTutorial();

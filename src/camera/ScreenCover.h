@@ -3,19 +3,17 @@
 #include "platform/animation/Animation.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace clinic {
 
 // The full-screen cover of the hand-over from the cinematic to the game camera.
 class ScreenCover : public ComponentOf<ScreenCover> {
  public:
-  static inline ScreenCover* Instance = nullptr;
+  static inline SingleInstance<ScreenCover> Instance;
   Ref<Animation> anim;  // clips "Cover_up" and "Cover_down"
 
-  void Awake() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  void Awake() override { Instance.Claim(*this); }
   void CoverUp() {
     if (Animation* a = anim.get()) a->Play("Cover_up");
   }

@@ -22,8 +22,7 @@ class LoadSceneOnGameStart : public ComponentOf<LoadSceneOnGameStart> {
  public:
   int buildIndex = 1;
 
-  void Start() override { GameStartEvent::Register(this, &LoadSceneOnGameStart::Open); }
-  void OnDestroy() override { GameStartEvent::UnRegister(this, &LoadSceneOnGameStart::Open); }
+  void Start() override { GameStartEvent::Register(*this, &LoadSceneOnGameStart::Open); }
   void Open() { Engine::Current().LoadSceneAsync(buildIndex); }
 };
 

@@ -547,13 +547,13 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
                                    .text);
   check.lock_anim = Ref<GameObject>(&warning);
   TriggerCall& relay = pad.AddComponent<TriggerCall>();
-  auto carrierOnly = [ref = Ref<LevelCheck>(&check)](void (LevelCheck::*method)()) {
-    return [ref, method](Collider& body) {
-      if (LevelCheck* c = ref.get(); c && body.gameObject().CompareTag("Container")) (c->*method)();
+  auto carrierOnly = [c = &check](void (LevelCheck::*method)()) {
+    return [c, method](Collider& body) {
+      if (body.gameObject().CompareTag("Container")) (c->*method)();
     };
   };
-  relay.onEnter.Add(carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerEnter)));
-  relay.onExit.Add(carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerExit)));
+  check.Listen(relay.onEnter, carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerEnter)));
+  check.Listen(relay.onExit, carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerExit)));
 
   Area(b, areas, {at(12), price(150), &placeholder("MaterialCarrier", {-12, 0, -8}, staff, "Carrier"), {&syrupLine}});
   ItemType& wood = Asset<ItemType>("Wood");

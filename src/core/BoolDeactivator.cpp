@@ -5,12 +5,8 @@
 namespace clinic {
 
 void BoolDeactivator::Awake() {
-  if (targetEvent) targetEvent->ValueChangeEvent.Add(this, &BoolDeactivator::Activate);
+  if (targetEvent) Listen(targetEvent->ValueChangeEvent, &BoolDeactivator::Activate);
   gameObject().SetActive(defaultActive);
-}
-
-void BoolDeactivator::OnDestroy() {
-  if (targetEvent) targetEvent->ValueChangeEvent.Remove(this, &BoolDeactivator::Activate);
 }
 
 void BoolDeactivator::Activate(bool active) { gameObject().SetActive(active != reverse); }

@@ -14,7 +14,6 @@ class BoolDeactivator : public ComponentOf<BoolDeactivator> {
   ScriptableBool* targetEvent = nullptr;
 
   void Awake() override;
-  void OnDestroy() override;
 
   void Activate(bool active);
 

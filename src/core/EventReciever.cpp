@@ -3,15 +3,11 @@
 namespace clinic {
 
 void EventReciever::Awake() {
-  if (targetEvent) targetEvent->Event.Add(this, &EventReciever::Call);
-}
-
-void EventReciever::OnDestroy() {
-  if (targetEvent) targetEvent->Event.Remove(this, &EventReciever::Call);
+  if (targetEvent) listening_ = Listen(targetEvent->Event, &EventReciever::Call);
 }
 
 void EventReciever::Call() {
-  if (targetEvent) targetEvent->Event.Remove(this, &EventReciever::Call);
+  StopListening(listening_);
   calls.Invoke();
 }
 

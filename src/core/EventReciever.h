@@ -13,12 +13,14 @@ class EventReciever : public ComponentOf<EventReciever> {
   CallList calls;
 
   void Awake() override;
-  void OnDestroy() override;
 
-  // Unsubscribes first, so only the first raise reaches the calls.
+  // Stops listening first, so only the first raise reaches the calls.
   void Call();
 
   static void DeclareMethods(MethodTable& m) { m.Add<&EventReciever::Call>("Call"); }
+
+ private:
+  ListenId listening_;
 };
 
 }  // namespace clinic

@@ -6,6 +6,7 @@
 
 #include "core/GameEventBase.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace clinic {
 
@@ -15,10 +16,10 @@ template <class T>
 class EventsManagerBase : public ComponentOf<EventsManagerBase<T>> {
  public:
   std::vector<GameEventBase*> gameEvents;
-  static inline T* Instance = nullptr;
+  static inline SingleInstance<T> Instance;
 
   void Awake() override {
-    Instance = static_cast<T*>(this);
+    Instance.Claim(static_cast<T&>(*this));
     gameEvents = static_cast<T*>(this)->OwnEvents();
     std::stable_sort(gameEvents.begin(), gameEvents.end(),
                      [](const GameEventBase* a, const GameEventBase* b) { return a->InitOrder < b->InitOrder; });
@@ -26,13 +27,13 @@ class EventsManagerBase : public ComponentOf<EventsManagerBase<T>> {
   }
   void OnDestroy() override {
     for (GameEventBase* e : gameEvents) e->Clear();
-    if (Instance == static_cast<T*>(this)) Instance = nullptr;
   }
 
   // The first registered event whose type is exactly `type`, or nullptr.
   static GameEventBase* FindEventByType(const std::type_info& type) {
-    if (!Instance) return nullptr;
-    for (GameEventBase* e : Instance->gameEvents) {
+    const T* manager = Instance.get();
+    if (!manager) return nullptr;
+    for (GameEventBase* e : manager->gameEvents) {
       if (typeid(*e) == type) return e;
     }
     return nullptr;

@@ -7,7 +7,6 @@ namespace clinic {
 static const bool kGameEventsReset = Statics::Register(&GameEventsManager::ResetStatics);
 
 void GameEventsManager::ResetStatics() {
-  Instance = nullptr;
   GameStartEvent::EventObject = nullptr;
 }
 

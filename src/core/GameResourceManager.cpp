@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/base/Statics.h"
 
 namespace clinic {
-
-static const bool kGameResourcesReset = Statics::Register(&GameResourceManager::ResetStatics);
 
 GameResource* FindRegisteredResource(const std::type_info& type) { return GameResourceManager::FindEventByType(type); }
 
 void GameResourceManager::Awake() {
-  Instance = this;
+  Instance.Claim(*this);
   dataSources.clear();
   if (cash) dataSources.push_back(cash);
   if (levelNumber) dataSources.push_back(levelNumber);
@@ -22,24 +19,24 @@ void GameResourceManager::Awake() {
 
 void GameResourceManager::OnDestroy() {
   for (GameResource* r : dataSources) r->ClearEvents();
-  if (Instance == this) Instance = nullptr;
 }
 
 GameResource* GameResourceManager::FindEventByType(const std::type_info& type) {
-  if (!Instance) return nullptr;
-  for (GameResource* r : Instance->dataSources) {
+  const GameResourceManager* m = Instance.get();
+  if (!m) return nullptr;
+  for (GameResource* r : m->dataSources) {
     if (typeid(*r) == type) return r;
   }
   return nullptr;
 }
 
 int LevelNumber::Value() {
-  GameResourceManager* m = GameResourceManager::Instance;
+  GameResourceManager* m = GameResourceManager::Instance.get();
   return m && m->levelNumber ? m->levelNumber->value() : 1;
 }
 
 void LevelNumber::SetValue(int v) {
-  GameResourceManager* m = GameResourceManager::Instance;
+  GameResourceManager* m = GameResourceManager::Instance.get();
   if (m && m->levelNumber) m->levelNumber->value(v);
 }
 

@@ -6,6 +6,7 @@
 #include "core/Cash.h"
 #include "core/LevelNumber.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace clinic {
 
@@ -17,15 +18,13 @@ class GameResourceManager : public ComponentOf<GameResourceManager> {
   LevelNumber* levelNumber = nullptr;
   std::vector<GameResource*> dataSources;
 
-  static inline GameResourceManager* Instance = nullptr;
+  static inline SingleInstance<GameResourceManager> Instance;
 
   void Awake() override;
   void OnDestroy() override;
 
   // The first registered resource whose type is exactly `type`, or nullptr.
   static GameResource* FindEventByType(const std::type_info& type);
-
-  static void ResetStatics() { Instance = nullptr; }
 };
 
 }  // namespace clinic

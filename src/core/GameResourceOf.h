@@ -2,6 +2,7 @@
 
 #include "core/GameResource.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 #include "platform/store/Prefs.h"
 
 namespace clinic {
@@ -25,13 +26,10 @@ class GameResourceOf : public GameResource {
     listener.Invoke(v);
   }
 
-  template <class C>
-  void RegisterListener(C* object, void (C::*method)(T)) {
-    listener.Add(object, method);
-  }
-  template <class C>
-  void UnRegisterListener(C* object, void (C::*method)(T)) {
-    listener.Remove(object, method);
+  // The component listens with `method` for as long as it lives.
+  template <class C, class V>
+  void RegisterListener(C& component, void (C::*method)(V)) {
+    component.Listen(listener, method);
   }
   void ClearEvents() override { listener.Clear(); }
   // Reads the stored value, without saving or notifying.

@@ -14,7 +14,7 @@ namespace clinic {
 static const bool kLevelLoadReset = Statics::Register(&LevelLoad::ResetStatics);
 
 void LevelLoad::ResetStatics() {
-  instance = nullptr;
+  instance.Reset();
   CurrentSceneIndex = StartScene;
   WorldKey = "World_1";
   OnSaveData.Clear();
@@ -42,16 +42,12 @@ void LevelLoad::LoadLevel(int) {}
 
 void LevelLoad::Awake() {
   Time::SetTargetFrameRate(60);
-  instance = this;
+  instance.Claim(*this);
   CurrentSceneIndex = SavedScene();
   WorldKey = WorldName(CurrentLevel());
   const int opens = AppOpensCount();
   SetAppOpensCount(opens < INT_MAX ? opens + 1 : opens);
   EnsureFirstOpenDate();
-}
-
-void LevelLoad::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void LevelLoad::CallSave(bool clear) {

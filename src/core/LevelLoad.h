@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 #include "platform/time/DateTime.h"
 #include "platform/base/Event.h"
 
@@ -19,7 +20,7 @@ class LevelLoad : public ComponentOf<LevelLoad> {
   static constexpr const char* FirstOpenDateKey = "firstOpen_date";
   static constexpr int StartScene = 2;  // build index of the first playable world
 
-  static inline LevelLoad* instance = nullptr;
+  static inline SingleInstance<LevelLoad> instance;
   static inline int CurrentSceneIndex = StartScene;
   static inline std::string WorldKey = "World_1";
   // The save event: listeners write their entries when it is raised.
@@ -37,7 +38,6 @@ class LevelLoad : public ComponentOf<LevelLoad> {
   static void LoadLevel(int index);
 
   void Awake() override;
-  void OnDestroy() override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;

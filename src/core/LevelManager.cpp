@@ -3,17 +3,10 @@
 #include "core/LevelLoad.h"
 #include "core/LevelNumber.h"
 #include "platform/scene/Engine.h"
-#include "platform/base/Statics.h"
 
 namespace clinic {
 
-static const bool kLevelManagerReset = Statics::Register(&LevelManager::ResetStatics);
-
-void LevelManager::Awake() { Instance = this; }
-
-void LevelManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void LevelManager::Awake() { Instance.Claim(*this); }
 
 int LevelManager::SceneListIndex(int level, int count) {
   if (count <= 0) return -1;
@@ -22,11 +15,12 @@ int LevelManager::SceneListIndex(int level, int count) {
 }
 
 void LevelManager::LoadLevel() {
-  if (!Instance) return;
+  const LevelManager* manager = Instance.get();
+  if (!manager) return;
   Engine& engine = Engine::Current();
-  const int index = SceneListIndex(LevelNumber::Value(), static_cast<int>(Instance->allScenes.size()));
+  const int index = SceneListIndex(LevelNumber::Value(), static_cast<int>(manager->allScenes.size()));
   // Without a list (or with a name the build does not know) the first world opens.
-  int buildIndex = index < 0 ? -1 : engine.SceneIndexOf(Instance->allScenes[static_cast<size_t>(index)]);
+  int buildIndex = index < 0 ? -1 : engine.SceneIndexOf(manager->allScenes[static_cast<size_t>(index)]);
   if (buildIndex < 0) buildIndex = LevelLoad::StartScene;
   engine.LoadSceneAsync(buildIndex);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace clinic {
 
@@ -11,10 +12,9 @@ namespace clinic {
 class LevelManager : public ComponentOf<LevelManager> {
  public:
   std::vector<std::string> allScenes;
-  static inline LevelManager* Instance = nullptr;
+  static inline SingleInstance<LevelManager> Instance;
 
   void Awake() override;
-  void OnDestroy() override;
 
   // Opens allScenes[(level − 1) mod count]; a level below 1 counts as 1; without scenes
   // listed, the first world opens. Replaces the current scene at the end of the frame.
@@ -23,8 +23,6 @@ class LevelManager : public ComponentOf<LevelManager> {
   static void RestartLevel();
   // The list index LoadLevel opens for `level` among `count` scenes (-1 when count is 0).
   static int SceneListIndex(int level, int count);
-
-  static void ResetStatics() { Instance = nullptr; }
 };
 
 }  // namespace clinic

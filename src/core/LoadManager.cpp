@@ -9,18 +9,13 @@ void LoadManager::Awake() {
   for (ScriptableObject* asset : tagetScriptables) {
     if (auto* loadable = dynamic_cast<ILoadable*>(asset)) loadable->Load();
   }
-  LevelLoad::OnSaveData.Add(this, &LoadManager::Save);
+  Listen(LevelLoad::OnSaveData, &LoadManager::Save);
 }
 
 void LoadManager::Start() {
   for (const auto& preload : prefabPreloads) {
     if (PooledMonobehaviour* p = preload.get()) p->PreLoad();
   }
-}
-
-void LoadManager::OnDestroy() {
-  // The save event is process-wide: a destroyed manager must not stay on it.
-  LevelLoad::OnSaveData.Remove(this, &LoadManager::Save);
 }
 
 void LoadManager::Save() {

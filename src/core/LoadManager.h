@@ -20,7 +20,6 @@ class LoadManager : public ComponentOf<LoadManager> {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void Save();
 

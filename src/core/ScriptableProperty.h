@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ScriptableValue.h"
+#include "platform/scene/Component.h"
 
 namespace clinic {
 
@@ -18,14 +19,11 @@ struct ScriptableProperty {
   T Value() const { return isScriptable && scrValue ? scrValue->Value() : value; }
   operator T() const { return Value(); }
 
-  // Follows changes of the shared value; a constant never changes, so nothing registers.
+  // The component follows changes of the shared value for as long as it lives; a
+  // constant never changes, so nothing listens.
   template <class C>
-  void AddForUpdate(C* object, void (C::*method)(T)) const {
-    if (isScriptable && scrValue) scrValue->ValueChangeEvent.Add(object, method);
-  }
-  template <class C>
-  void RemoveFromUpdate(C* object, void (C::*method)(T)) const {
-    if (isScriptable && scrValue) scrValue->ValueChangeEvent.Remove(object, method);
+  void AddForUpdate(C& component, void (C::*method)(T)) const {
+    if (isScriptable && scrValue) component.Listen(scrValue->ValueChangeEvent, method);
   }
 };
 

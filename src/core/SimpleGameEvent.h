@@ -3,6 +3,8 @@
 #include <typeinfo>
 
 #include "core/GameEvent.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 
@@ -12,20 +14,17 @@ GameEventBase* FindRegisteredEvent(const std::type_info& type);
 template <class T>
 class SimpleGameEvent : public GameEvent {
  public:
-  static inline T* EventObject = nullptr;
+  static inline Ref<T> EventObject;
 
-  void OnAwake() override { EventObject = dynamic_cast<T*>(FindRegisteredEvent(typeid(T))); }
+  void OnAwake() override { EventObject = Ref<T>(dynamic_cast<T*>(FindRegisteredEvent(typeid(T)))); }
 
   static void Invoke() {
     if (EventObject) EventObject->Raise();
   }
+  // The component listens with `method` for as long as it lives.
   template <class C>
-  static void Register(C* object, void (C::*method)()) {
-    if (EventObject) EventObject->listener.Add(object, method);
-  }
-  template <class C>
-  static void UnRegister(C* object, void (C::*method)()) {
-    if (EventObject) EventObject->listener.Remove(object, method);
+  static void Register(C& listener, void (C::*method)()) {
+    if (EventObject) listener.Listen(EventObject->listener, method);
   }
   static bool IsActive() { return EventObject && EventObject->isActive; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameResourceOf.h"
+#include "platform/scene/Ref.h"
 
 namespace clinic {
 
@@ -11,10 +12,10 @@ GameResource* FindRegisteredResource(const std::type_info& type);
 template <class T1, class Base>
 class SimpleGameResource : public Base {
  public:
-  static inline T1* ResourceObject = nullptr;
+  static inline Ref<T1> ResourceObject;
 
   void OnAwake() override {
-    ResourceObject = dynamic_cast<T1*>(FindRegisteredResource(typeid(T1)));
+    ResourceObject = Ref<T1>(dynamic_cast<T1*>(FindRegisteredResource(typeid(T1))));
     Base::OnAwake();
   }
 
@@ -23,13 +24,10 @@ class SimpleGameResource : public Base {
   static void SetValue(value_type v) {
     if (ResourceObject) ResourceObject->value(v);
   }
+  // The component listens with `method` for as long as it lives.
   template <class C, class V>
-  static void Register(C* object, void (C::*method)(V)) {
-    if (ResourceObject) ResourceObject->listener.Add(object, method);
-  }
-  template <class C, class V>
-  static void UnRegister(C* object, void (C::*method)(V)) {
-    if (ResourceObject) ResourceObject->listener.Remove(object, method);
+  static void Register(C& listener, void (C::*method)(V)) {
+    if (ResourceObject) ResourceObject->RegisterListener(listener, method);
   }
 };
 

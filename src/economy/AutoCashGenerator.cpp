@@ -34,34 +34,22 @@ void AutoCashGenerator::Unlock(bool unlock) {
   RefreshText();
 }
 
-// The stack holds only weak ways back, so it may outlive the generator (or the generator
-// may never have been awakened, and so never be told it is destroyed).
+// The stack may outlive the generator, or go first: the subscriptions mind either.
 void AutoCashGenerator::Subscribe() {
   CashStack* s = stack.get();
   if (s && subscribedStack_ == s) return;
   Unsubscribe();
   if (!s) return;
-  const Ref<AutoCashGenerator> self(this);
-  depleteToken_ = s->OnStackDeplete.Add([self] {
-    if (AutoCashGenerator* g = self.get()) g->RefreshText();
-  });
-  addToken_ = s->OnStackAdd.Add([self] {
-    if (AutoCashGenerator* g = self.get()) g->RefreshText();
-  });
+  depleteListen_ = Listen(s->OnStackDeplete, &AutoCashGenerator::RefreshText);
+  addListen_ = Listen(s->OnStackAdd, &AutoCashGenerator::RefreshText);
   subscribedStack_ = s;
 }
 
 void AutoCashGenerator::Unsubscribe() {
-  if (CashStack* s = subscribedStack_.get()) {
-    s->OnStackDeplete.Remove(depleteToken_);
-    s->OnStackAdd.Remove(addToken_);
-  }
+  StopListening(depleteListen_);
+  StopListening(addListen_);
   subscribedStack_.Reset();
-  depleteToken_ = 0;
-  addToken_ = 0;
 }
-
-void AutoCashGenerator::OnDestroy() { Unsubscribe(); }
 
 void AutoCashGenerator::RefreshText() {
   Text* label = accumulationText.get();

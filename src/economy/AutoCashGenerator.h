@@ -46,7 +46,6 @@ class AutoCashGenerator : public ComponentOf<AutoCashGenerator>, public IUnlocka
   void RefreshText();
 
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void Drop();
@@ -59,8 +58,8 @@ class AutoCashGenerator : public ComponentOf<AutoCashGenerator>, public IUnlocka
   long long thrownTotal_ = 0;
   long long inFlight_ = 0;
   Ref<CashStack> subscribedStack_;
-  Event<>::Token depleteToken_ = 0;
-  Event<>::Token addToken_ = 0;
+  ListenId depleteListen_;
+  ListenId addListen_;
 };
 
 }  // namespace clinic

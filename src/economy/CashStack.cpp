@@ -26,11 +26,6 @@ CashStack::CashStack(const CashStack& other)
       hasCapacity(other.hasCapacity),
       col(other.col) {}
 
-std::vector<CashStack*>& CashStack::Living() {
-  static std::vector<CashStack*> stacks;
-  return stacks;
-}
-
 int CashStack::Capacity() const {
   const long long cells = static_cast<long long>(std::max(cellsCount.x, 1)) * std::max(cellsCount.y, 1) *
                           std::max(cellsCount.z, 1);
@@ -53,22 +48,15 @@ void CashStack::BuildSpace() {
 }
 
 void CashStack::Awake() {
-  Living().push_back(this);
+  registry_.Add(*this);
   BuildSpace();
   if (cashKey) {
     // Read now, laid out at the first frame. The entry stays in the store until the next
     // save writes it again, so a launch that ends before then loses nothing.
     const std::string key = Key();
     pendingAmount_ = Prefs::HasKey(key) ? std::max(Prefs::GetInt(key, 0), 0) : 0;
-    LevelLoad::OnSaveData.Add(this, &CashStack::Save);
-    saving_ = true;
+    Listen(LevelLoad::OnSaveData, &CashStack::Save);
   }
-}
-
-void CashStack::OnDestroy() {
-  if (saving_) LevelLoad::OnSaveData.Remove(this, &CashStack::Save);
-  saving_ = false;
-  std::erase(Living(), this);
 }
 
 void CashStack::Start() {

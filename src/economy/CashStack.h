@@ -12,6 +12,7 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Registry.h"
 #include "platform/time/Routine.h"
 #include "player/PickupItem_Cash.h"
 
@@ -80,12 +81,11 @@ class CashStack : public ComponentOf<CashStack> {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
 
   // The stacks that exist (awakened, not destroyed), in order of creation.
-  static const std::vector<CashStack*>& All() { return Living(); }
+  static const std::vector<InterfaceRef<CashStack>>& All() { return registry_.Living(); }
 
  private:
   struct Note {
@@ -93,7 +93,7 @@ class CashStack : public ComponentOf<CashStack> {
     int value = 0;
   };
 
-  static std::vector<CashStack*>& Living();
+  static inline Registry<CashStack> registry_;
   void BuildSpace();
   void Restore();
   void Push(PickupItem_Cash& note, int value);
@@ -114,7 +114,6 @@ class CashStack : public ComponentOf<CashStack> {
   // The saved amount not yet laid out as notes (from creation until the first frame).
   int pendingAmount_ = 0;
   bool restored_ = false;
-  bool saving_ = false;
 };
 
 }  // namespace clinic

@@ -105,7 +105,7 @@ void ResourceCollector::OnTriggerEnter(Collider& other) {
   }
   currentContainer_ = carrier;
   inside_.assign(1, Ref<Collider>(&other));
-  carrier->DepleteEvent.Add(this, &ResourceCollector::StartDepletion);
+  carrierListen_ = Listen(carrier->DepleteEvent, &ResourceCollector::StartDepletion);
 }
 
 void ResourceCollector::OnTriggerExit(Collider& other) {
@@ -121,7 +121,7 @@ void ResourceCollector::OnDestroy() { Release(); }
 
 void ResourceCollector::Release() {
   StopRoutine(currentDepletion_);
-  if (Container* held = currentContainer_.get()) held->DepleteEvent.Remove(this, &ResourceCollector::StartDepletion);
+  StopListening(carrierListen_);
   currentContainer_.Reset();
   inside_.clear();
 }

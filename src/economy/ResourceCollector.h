@@ -95,6 +95,7 @@ class ResourceCollector : public ComponentOf<ResourceCollector>, public IItemCon
 
   std::vector<ItemAmount> requiredResources_;
   Ref<Container> currentContainer_;
+  ListenId carrierListen_;
   // The carrier's colliders inside the zone: it leaves when the last one does.
   std::vector<Ref<Collider>> inside_;
   RoutineHandle currentDepletion_;

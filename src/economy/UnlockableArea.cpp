@@ -15,11 +15,6 @@ UnlockableArea::UnlockableArea(const UnlockableArea& other)
       resource(other.resource),
       dependentAreas(other.dependentAreas) {}
 
-std::vector<UnlockableArea*>& UnlockableArea::Living() {
-  static std::vector<UnlockableArea*> areas;
-  return areas;
-}
-
 IUnlockable* UnlockableArea::target() const { return dynamic_cast<IUnlockable*>(targetBehaviour.get()); }
 
 std::string UnlockableArea::Key() const {
@@ -62,7 +57,7 @@ float UnlockableArea::Progress() const {
 }
 
 void UnlockableArea::Awake() {
-  Living().push_back(this);
+  registry_.Add(*this);
   keygenerator_ = Ref<SaveKey>(GetComponent<SaveKey>());
   if (GameObject* c = content.get()) {
     ResourceCollector* collector = c->GetComponentInChildren<ResourceCollector>(false);
@@ -90,17 +85,7 @@ void UnlockableArea::Awake() {
       state_ = UnlockAreaState::InProgress;
     }
   }
-  if (keygenerator_) {
-    LevelLoad::OnSaveData.Add(this, &UnlockableArea::Save);
-    saving_ = true;
-  }
-}
-
-void UnlockableArea::OnDestroy() {
-  if (saving_) LevelLoad::OnSaveData.Remove(this, &UnlockableArea::Save);
-  saving_ = false;
-  UnsubscribeDependencies();
-  std::erase(Living(), this);
+  if (keygenerator_) Listen(LevelLoad::OnSaveData, &UnlockableArea::Save);
 }
 
 void UnlockableArea::Start() {
@@ -130,18 +115,13 @@ void UnlockableArea::SubscribeDependencies() {
   for (const Ref<UnlockableArea>& dependency : dependentAreas) {
     UnlockableArea* area = dependency.get();
     if (!area || area == this) continue;
-    const Event<>::Token token = area->finishEvent.Add([self = Ref<UnlockableArea>(this)] {
-      if (UnlockableArea* me = self.get()) me->OnDependencyFinished();
-    });
-    dependencyTokens_.emplace_back(dependency, token);
+    dependencyListens_.push_back(Listen(area->finishEvent, &UnlockableArea::OnDependencyFinished));
   }
 }
 
 void UnlockableArea::UnsubscribeDependencies() {
-  for (auto& [dependency, token] : dependencyTokens_) {
-    if (UnlockableArea* area = dependency.get()) area->finishEvent.Remove(token);
-  }
-  dependencyTokens_.clear();
+  for (ListenId& id : dependencyListens_) StopListening(id);
+  dependencyListens_.clear();
 }
 
 bool UnlockableArea::CheckUnlockCondition(bool tutorialMode) {

@@ -13,6 +13,7 @@
 #include "platform/base/Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Registry.h"
 
 namespace clinic {
 
@@ -71,13 +72,12 @@ class UnlockableArea : public ComponentOf<UnlockableArea> {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // The areas that exist (awakened, not destroyed), in order of creation.
-  static const std::vector<UnlockableArea*>& All() { return Living(); }
+  static const std::vector<InterfaceRef<UnlockableArea>>& All() { return registry_.Living(); }
 
  private:
-  static std::vector<UnlockableArea*>& Living();
+  static inline Registry<UnlockableArea> registry_;
   void InitiateCollector();
   void SubscribeDependencies();
   void UnsubscribeDependencies();
@@ -85,12 +85,11 @@ class UnlockableArea : public ComponentOf<UnlockableArea> {
 
   UnlockAreaState state_ = UnlockAreaState::Locked;
   bool locked_ = false;
-  bool saving_ = false;
   bool justUnlocked_ = false;
   Ref<ResourceCollector> collectArea_;
   Ref<SaveKey> keygenerator_;
   std::vector<UnlockResource> price_;
-  std::vector<std::pair<Ref<UnlockableArea>, Event<>::Token>> dependencyTokens_;
+  std::vector<ListenId> dependencyListens_;
 };
 
 }  // namespace clinic

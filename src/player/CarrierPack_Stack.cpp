@@ -41,26 +41,11 @@ void CarrierPack_Stack::Awake() {
     }
   }
   if (c) {
-    container_ = Ref<Container>(c);
     targetInventory_ = &c->PrepareInventory();
-    ownedInventory_ = c->runtimeMade();
+    // A run-time inventory goes with its container, which may be destroyed first when the
+    // scene closes; a shared one outlives the scene. The subscription minds either.
+    ListenWhileEnabled(targetInventory_->InventoryUpdateEvent(), &CarrierPack_Stack::OnInventoryUpdate);
   }
-}
-
-void CarrierPack_Stack::OnEnable() {
-  if (targetInventory_ && !subscribed_) {
-    targetInventory_->InventoryUpdateEvent().Add(this, &CarrierPack_Stack::OnInventoryUpdate);
-    subscribed_ = true;
-  }
-}
-
-void CarrierPack_Stack::OnDisable() {
-  // A run-time inventory goes with its container, which may be destroyed first when the
-  // scene closes; a shared one outlives the scene.
-  if (subscribed_ && targetInventory_ && (!ownedInventory_ || container_)) {
-    targetInventory_->InventoryUpdateEvent().Remove(this, &CarrierPack_Stack::OnInventoryUpdate);
-  }
-  subscribed_ = false;
 }
 
 void CarrierPack_Stack::Start() {

@@ -45,10 +45,8 @@ class CarrierPack_Stack : public ComponentOf<CarrierPack_Stack, CarrierPack> {
   Inventory* targetInventory() const { return targetInventory_; }
 
   void Awake() override;
-  void OnEnable() override;
   // Builds the column for what the inventory already holds (a loaded game).
   void Start() override;
-  void OnDisable() override;
 
  private:
   bool Accepts(ItemType* type, ItemTransfer* visual) const;
@@ -64,11 +62,8 @@ class CarrierPack_Stack : public ComponentOf<CarrierPack_Stack, CarrierPack> {
 
   std::unordered_map<ItemType*, std::vector<Ref<ItemTransfer>>> items_;
   Inventory* targetInventory_ = nullptr;
-  Ref<Container> container_;
   std::vector<Ref<ItemTransfer>> itemsList_;
   float currentHeight_ = 0.0f;
-  bool ownedInventory_ = false;  // made by the container, goes with it
-  bool subscribed_ = false;
 };
 
 }  // namespace clinic

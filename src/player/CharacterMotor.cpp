@@ -47,8 +47,7 @@ void CharacterMotor::Awake() {
   rb_ = Ref<Rigidbody>(GetComponent<Rigidbody>());
   if (Speedmultiplier) {
     Speedmultiplier->SetValue(1.0f);
-    Speedmultiplier->ValueChangeEvent.Add(this, &CharacterMotor::OnSpeedMultiplier);
-    subscribed_ = true;
+    Listen(Speedmultiplier->ValueChangeEvent, &CharacterMotor::OnSpeedMultiplier);
   }
   speedMult_ = 1.0f;
 }
@@ -73,11 +72,6 @@ void CharacterMotor::RefuseEndlessLedgeSearch() {
 void CharacterMotor::Start() {
   canMove = true;
   currentState_ = FootingState::Air;
-}
-
-void CharacterMotor::OnDestroy() {
-  // Only this motor's own subscription: other listeners of the shared value stay.
-  if (subscribed_ && Speedmultiplier) Speedmultiplier->ValueChangeEvent.Remove(this, &CharacterMotor::OnSpeedMultiplier);
 }
 
 const FootStateData* CharacterMotor::Record(FootingState state) const {

@@ -70,7 +70,6 @@ class CharacterMotor : public ComponentOf<CharacterMotor>, public ICharacterCont
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void FixedUpdate() override;
 
   static void DeclareMethods(MethodTable& m);
@@ -100,7 +99,6 @@ class CharacterMotor : public ComponentOf<CharacterMotor>, public ICharacterCont
   int footingHash_ = 0;
   float heighOffset_ = 0.0f;
   glm::vec3 lastVelocity_{0.0f};
-  bool subscribed_ = false;
 };
 
 }  // namespace clinic

@@ -110,18 +110,14 @@ void Container::Awake() {
 }
 
 void Container::Start() {
-  if (InputProvider* input = inputprovider.get()) input->AddOnTouch(this, &Container::OnTouch);
+  if (InputProvider* input = inputprovider.get()) input->AddOnTouch(*this, &Container::OnTouch);
   if (capacity) {
     Inventory->SetCapacity(capacity->Value());
-    capacity->ValueChangeEvent.Add(this, &Container::OnCapacityChanged);
-    subscribed_ = true;
+    Listen(capacity->ValueChangeEvent, &Container::OnCapacityChanged);
   }
 }
 
 void Container::OnDestroy() {
-  if (subscribed_ && capacity) capacity->ValueChangeEvent.Remove(this, &Container::OnCapacityChanged);
-  subscribed_ = false;
-  if (InputProvider* input = inputprovider.get()) input->RemoveOnTouch(this, &Container::OnTouch);
   // An authored inventory goes back to what was authored: its next use starts from there
   // and only what was saved survives.
   if (!runtimeMade_ && Inventory) AssetRegistry::Instance().ResetToAuthored(*Inventory);

@@ -71,7 +71,6 @@ class Container : public ComponentOf<Container> {
 
   std::unique_ptr<clinic::Inventory> runtimeInventory_;
   bool runtimeMade_ = false;
-  bool subscribed_ = false;
 };
 
 }  // namespace clinic

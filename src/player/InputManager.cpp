@@ -13,6 +13,7 @@
 namespace clinic {
 
 void InputManager::Awake() {
+  Instance.Claim(*this);
   const float side = static_cast<float>(std::min(Input::screenWidth(), Input::screenHeight()));
   _maxDragRadius = _dragMax * side;
   _minDragRadius = _dragMin * side;

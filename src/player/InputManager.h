@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 #include "platform/base/Event.h"
 
 namespace clinic {
@@ -19,6 +20,9 @@ class InputManager : public ComponentOf<InputManager> {
   bool _freeMove = true;    // the centre follows a finger beyond the radius
   bool _distanceSensitive = true;
   float _handleFollowSpeed = 6.0f;  // per second
+
+  // The joystick in use: the first one made (a persistent one outlives the scenes).
+  static inline SingleInstance<InputManager> Instance;
 
   Event<bool> OnTouchEvent;              // true: a touch starts; false: it ends
   Event<glm::vec3, float> OnDragEvent;   // every frame of a drag: direction, strength in [0, 1]

@@ -5,16 +5,12 @@
 namespace clinic {
 
 InputManager* InputProvider::Manager(bool create) {
-  if (InputManager* cached = _cachedInputManager.get(); cached && !cached->gameObject().destroying()) return cached;
+  if (InputManager* live = InputManager::Instance.get()) return live;
   Engine* engine = Engine::CurrentOrNull();
-  if (!engine) return nullptr;
-  InputManager* found = engine->scene().FindObjectOfType<InputManager>();
-  if (!found && create && _prefab) {
-    found = &engine->scene().Instantiate(*_prefab.get());
-    found->gameObject().SetDontDestroyOnLoad(true);
-  }
-  _cachedInputManager = Ref<InputManager>(found);
-  return found;
+  if (!engine || !create || !_prefab) return nullptr;
+  InputManager* made = &engine->scene().Instantiate(*_prefab.get());
+  made->gameObject().SetDontDestroyOnLoad(true);
+  return made;
 }
 
 }  // namespace clinic

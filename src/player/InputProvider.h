@@ -14,28 +14,21 @@ class InputProvider : public AssetOf<InputProvider> {
  public:
   Ref<InputManager> _prefab;
 
+  // The component listens to the joystick's drags (touches) for as long as it lives, or
+  // until it stops with the id handed back (empty when there is no joystick).
   template <class C>
-  void AddOnDrag(C* object, void (C::*method)(glm::vec3, float)) {
-    if (InputManager* m = Manager(true)) m->OnDragEvent.Add(object, method);
+  Component::ListenId AddOnDrag(C& listener, void (C::*method)(glm::vec3, float)) {
+    InputManager* m = Manager(true);
+    return m ? listener.Listen(m->OnDragEvent, method) : Component::ListenId{};
   }
   template <class C>
-  void RemoveOnDrag(C* object, void (C::*method)(glm::vec3, float)) {
-    if (InputManager* m = Manager(false)) m->OnDragEvent.Remove(object, method);
-  }
-  template <class C>
-  void AddOnTouch(C* object, void (C::*method)(bool)) {
-    if (InputManager* m = Manager(true)) m->OnTouchEvent.Add(object, method);
-  }
-  template <class C>
-  void RemoveOnTouch(C* object, void (C::*method)(bool)) {
-    if (InputManager* m = Manager(false)) m->OnTouchEvent.Remove(object, method);
+  Component::ListenId AddOnTouch(C& listener, void (C::*method)(bool)) {
+    InputManager* m = Manager(true);
+    return m ? listener.Listen(m->OnTouchEvent, method) : Component::ListenId{};
   }
 
   // The live manager; with `create`, one is found in the scene or made from the template.
   InputManager* Manager(bool create);
-
- private:
-  Ref<InputManager> _cachedInputManager;
 };
 
 }  // namespace clinic

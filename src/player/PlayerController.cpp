@@ -15,19 +15,9 @@ void PlayerController::Start() {
   panelOpen_ = GameUIPanelsManager::IsAnyPanelActive();
   Refresh();
   AnnounceMain(this);
-  GameUIPanelsManager::OnAllPanelsHide.Add(this, &PlayerController::OnAllPanelsHide);
-  GameUIPanelsManager::OnAnyPanelShow.Add(this, &PlayerController::OnAnyPanelShow);
-  if (GameStart) GameStart->Event.Add(this, &PlayerController::OnGameStart);
-  started_ = true;
-}
-
-void PlayerController::OnDestroy() {
-  if (started_) {
-    GameUIPanelsManager::OnAllPanelsHide.Remove(this, &PlayerController::OnAllPanelsHide);
-    GameUIPanelsManager::OnAnyPanelShow.Remove(this, &PlayerController::OnAnyPanelShow);
-    if (GameStart) GameStart->Event.Remove(this, &PlayerController::OnGameStart);
-  }
-  Connect(false);  // the joystick outlives the scene
+  Listen(GameUIPanelsManager::OnAllPanelsHide, &PlayerController::OnAllPanelsHide);
+  Listen(GameUIPanelsManager::OnAnyPanelShow, &PlayerController::OnAnyPanelShow);
+  if (GameStart) gameStartListen_ = Listen(GameStart->Event, &PlayerController::OnGameStart);
 }
 
 std::function<glm::vec3()> PlayerController::CamlookPos() {
@@ -38,7 +28,7 @@ std::function<glm::vec3()> PlayerController::CamlookPos() {
 }
 
 void PlayerController::OnGameStart() {
-  if (GameStart) GameStart->Event.Remove(this, &PlayerController::OnGameStart);
+  StopListening(gameStartListen_);
   if (CharacterMotor* m = motor_.get()) m->SetCanMove(true, true);
   gameStarted_ = true;
   Refresh();
@@ -74,11 +64,11 @@ void PlayerController::Connect(bool connect) {
   plugged_ = connect;
   if (!inputProvider) return;
   if (connect) {
-    inputProvider->AddOnTouch(this, &PlayerController::ForwardTouch);
-    inputProvider->AddOnDrag(this, &PlayerController::ForwardDrag);
+    touchListen_ = inputProvider->AddOnTouch(*this, &PlayerController::ForwardTouch);
+    dragListen_ = inputProvider->AddOnDrag(*this, &PlayerController::ForwardDrag);
   } else {
-    inputProvider->RemoveOnTouch(this, &PlayerController::ForwardTouch);
-    inputProvider->RemoveOnDrag(this, &PlayerController::ForwardDrag);
+    StopListening(touchListen_);
+    StopListening(dragListen_);
   }
 }
 

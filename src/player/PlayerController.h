@@ -32,7 +32,6 @@ class PlayerController : public ComponentOf<PlayerController>, public ICameraTar
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnGameStart();
@@ -49,7 +48,9 @@ class PlayerController : public ComponentOf<PlayerController>, public ICameraTar
   bool panelOpen_ = false;
   bool focusUnplugged_ = false;
   bool plugged_ = false;
-  bool started_ = false;
+  ListenId gameStartListen_;
+  ListenId touchListen_;
+  ListenId dragListen_;
 };
 
 }  // namespace clinic

@@ -8,13 +8,11 @@ namespace clinic {
 
 class Collider;
 
-// Subscribes a component's method to an event so that the call is skipped once the
-// component is gone: scene code binds the targets of the relays and zones with it.
+// Subscribes a component's method to an event for as long as the component lives: scene
+// code binds the targets of the relays and zones with it.
 template <class C, class... Args>
-typename Event<Args...>::Token BindMethod(Event<Args...>& event, C& target, void (C::*method)(Args...)) {
-  return event.Add([ref = Ref<C>(&target), method](Args... args) {
-    if (C* t = ref.get()) (t->*method)(args...);
-  });
+void BindMethod(Event<Args...>& event, C& target, void (C::*method)(Args...)) {
+  target.Listen(event, method);
 }
 
 // Passes its node's trigger notifications on, unfiltered, with the other body's shape.

@@ -43,15 +43,9 @@ void Factory::Initiate() {
   initiated_ = true;
   material->Initiate();
   product->Initiate();
-  product->ItemUseEvent.Add(this, &Factory::CheckProduction);
-  material->ItemAddEvent.Add(this, &Factory::CheckProduction);
+  Listen(product->ItemUseEvent, &Factory::CheckProduction);
+  Listen(material->ItemAddEvent, &Factory::CheckProduction);
   CheckProduction();
-}
-
-void Factory::OnDestroy() {
-  if (!initiated_) return;
-  if (ItemHoarder* product = product_hoarder.get()) product->ItemUseEvent.Remove(this, &Factory::CheckProduction);
-  if (ItemHoarder* material = material_hoarder.get()) material->ItemAddEvent.Remove(this, &Factory::CheckProduction);
 }
 
 void Factory::CheckProduction() {

@@ -54,7 +54,6 @@ class Factory : public ComponentOf<Factory>, public IUnlockable {
   void CheckProduction();
 
   void Update() override;
-  void OnDestroy() override;
 
   static void DeclareMethods(MethodTable& m) {
     m.Add<&Factory::CheckProduction>("CheckProduction");

@@ -41,8 +41,6 @@ void HoarderTruckFill::Awake() {
   }
 }
 
-void HoarderTruckFill::OnDestroy() { StopListening(); }
-
 void HoarderTruckFill::Unlock(bool unlock) {
   if (unlock) Initiate();
 }
@@ -66,7 +64,7 @@ void HoarderTruckFill::Lock(bool locked) {
     CancelInvoke("Unload");
     CancelInvoke("Send");
     StopRoutine(currentDrop_);
-    StopListening();
+    LeavePile();
     if (Animation* clips = truck.get()) {
       clips->Stop();
       Transform& t = clips->transform();
@@ -111,7 +109,7 @@ void HoarderTruckFill::OnTruckReach() {
   Invoke("Unload", kUnloadDelay);
   ItemHoarder* pile = hoarder.get();
   if (pile && !listening_) {
-    pile->ItemUseEvent.Add(this, &HoarderTruckFill::OnMainPileUsed);
+    pileListen_ = Listen(pile->ItemUseEvent, &HoarderTruckFill::OnMainPileUsed);
     listening_ = hoarder;
   }
 }
@@ -121,8 +119,8 @@ void HoarderTruckFill::OnMainPileUsed() {
   Invoke("Unload", kUnloadDelay);
 }
 
-void HoarderTruckFill::StopListening() {
-  if (ItemHoarder* pile = listening_.get()) pile->ItemUseEvent.Remove(this, &HoarderTruckFill::OnMainPileUsed);
+void HoarderTruckFill::LeavePile() {
+  StopListening(pileListen_);
   listening_.Reset();
 }
 
@@ -148,7 +146,7 @@ Routine HoarderTruckFill::Unloading() {
       continue;
     }
     // Empty: it leaves a moment after its last item.
-    StopListening();
+    LeavePile();
     CancelInvoke("Unload");
     CancelInvoke("Send");
     Invoke("Send", kLeaveDelay);

@@ -67,7 +67,6 @@ class HoarderTruckFill : public ComponentOf<HoarderTruckFill>, public IUnlockabl
   void JustUnlocked() override { Initiate(); }
 
   void Awake() override;
-  void OnDestroy() override;
 
   static void DeclareMethods(MethodTable& m);
 
@@ -83,11 +82,12 @@ class HoarderTruckFill : public ComponentOf<HoarderTruckFill>, public IUnlockabl
   // re-parented to the pile's node when they ride on it.
   void FillPile(ItemHoarder& pile, bool reparent);
   void OnMainPileUsed();
-  void StopListening();
+  void LeavePile();
   Routine Unloading();
 
   RoutineHandle currentDrop_;
   Ref<ItemHoarder> listening_;
+  ListenId pileListen_;
   bool locked_ = false;
   bool initiated_ = false;
 };

@@ -17,23 +17,11 @@ void ItemHoarder_UI::Start() {
     return;
   }
   if (Image* image = icon.get(); image && pile->type) image->sprite = Ref<const Sprite>(pile->type->Icon);
-  pile->ItemUseEvent.Add(this, &ItemHoarder_UI::Refresh);
-  pile->ItemAddEvent.Add(this, &ItemHoarder_UI::Refresh);
+  Listen(pile->ItemUseEvent, &ItemHoarder_UI::Refresh);
+  Listen(pile->ItemAddEvent, &ItemHoarder_UI::Refresh);
   // An upgrade of a shared capacity shows at once, not only at the next item.
-  followed_ = pile->capacity;
-  followed_.AddForUpdate(this, &ItemHoarder_UI::OnCapacityChanged);
-  subscribed_ = targetHoarder;
+  pile->capacity.AddForUpdate(*this, &ItemHoarder_UI::OnCapacityChanged);
   Refresh();
-}
-
-void ItemHoarder_UI::OnDestroy() {
-  if (ItemHoarder* pile = subscribed_.get()) {
-    pile->ItemUseEvent.Remove(this, &ItemHoarder_UI::Refresh);
-    pile->ItemAddEvent.Remove(this, &ItemHoarder_UI::Refresh);
-  }
-  followed_.RemoveFromUpdate(this, &ItemHoarder_UI::OnCapacityChanged);
-  followed_ = {};
-  subscribed_.Reset();
 }
 
 void ItemHoarder_UI::OnCapacityChanged(int /*value*/) { Refresh(); }

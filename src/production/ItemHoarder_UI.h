@@ -22,15 +22,10 @@ class ItemHoarder_UI : public ComponentOf<ItemHoarder_UI> {
   void Refresh();
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnCapacityChanged(int value);
 
-  Ref<ItemHoarder> subscribed_;
-  // The capacity followed; its shared value outlives the scene, so it is let go of even
-  // when the pile went first.
-  ScriptableProperty<int> followed_;
 };
 
 }  // namespace clinic

@@ -50,19 +50,13 @@ void ItemShelf::Initiate() {
   if (!pile) return;
   initiated_ = true;
   pile->Initiate();
-  pile->ItemAddEvent.Add(this, &ItemShelf::OnRestock);
-  subscribed_ = hoarder;
+  Listen(pile->ItemAddEvent, &ItemShelf::OnRestock);
   if (Image* image = icon.get(); image && pile->type) image->sprite = Ref<const Sprite>(pile->type->Icon);
 }
 
 void ItemShelf::OnRestock() {
   ShelfVIPUpdateEvent.Invoke();
   ShelfUpdateEvent.Invoke();
-}
-
-void ItemShelf::OnDestroy() {
-  if (ItemHoarder* pile = subscribed_.get()) pile->ItemAddEvent.Remove(this, &ItemShelf::OnRestock);
-  subscribed_.Reset();
 }
 
 }  // namespace clinic

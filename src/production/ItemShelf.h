@@ -49,13 +49,11 @@ class ItemShelf : public ComponentOf<ItemShelf>, public IUnlockable {
   void JustUnlocked() override { Unlock(true); }
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   ItemHoarder* FindPile();
   void OnRestock();
 
-  Ref<ItemHoarder> subscribed_;
   bool initiated_ = false;
 };
 

@@ -37,8 +37,7 @@ void PickupItemSpawner::Initiate() {
   for (const glm::vec3& offset : _workerPoint) translatedPoints_.push_back(origin + offset);
   if (Type()) WorkerData::AddProvider(*this);
   ApplyCapacity(Capacity.Value());
-  followed_ = Capacity;
-  followed_.AddForUpdate(this, &PickupItemSpawner::ApplyCapacity);
+  Capacity.AddForUpdate(*this, &PickupItemSpawner::ApplyCapacity);
 }
 
 int PickupItemSpawner::UsedSpots(int capacity) const {
@@ -69,8 +68,8 @@ void PickupItemSpawner::SpawnNow(const glm::vec3& position, const glm::quat& rot
   auto* pickup = dynamic_cast<PickupItem_Item*>(original->Create(nullptr, position));
   if (!pickup) return;
   pickup->SetFaceDirection(rotation);
-  pickup->PickupEvent.Add(this, &PickupItemSpawner::OnPickup);
-  ready_.push_back(Ready{Ref<PickupItem_Item>(pickup), position, rotation});
+  const ListenId listen = Listen(pickup->PickupEvent, &PickupItemSpawner::OnPickup);
+  ready_.push_back(Ready{Ref<PickupItem_Item>(pickup), listen, position, rotation});
 }
 
 Routine PickupItemSpawner::SpawnLater(glm::vec3 position, glm::quat rotation) {
@@ -85,24 +84,14 @@ void PickupItemSpawner::OnPickup(PickupItem& pickup) {
       return;
     }
   }
-  pickup.PickupEvent.Remove(this, &PickupItemSpawner::OnPickup);
 }
 
 void PickupItemSpawner::Replace(size_t index) {
-  const Ready gone = ready_[index];
+  Ready gone = ready_[index];
   ready_.erase(ready_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (PickupItem_Item* pickup = gone.pickup.get()) pickup->PickupEvent.Remove(this, &PickupItemSpawner::OnPickup);
+  StopListening(gone.listen);
   // Where the taken pickup lay, facing as the first one there did.
   StartRoutine(SpawnLater(gone.position, gone.rotation));
-}
-
-void PickupItemSpawner::OnDestroy() {
-  followed_.RemoveFromUpdate(this, &PickupItemSpawner::ApplyCapacity);
-  followed_ = {};
-  for (const Ready& r : ready_) {
-    if (PickupItem_Item* pickup = r.pickup.get()) pickup->PickupEvent.Remove(this, &PickupItemSpawner::OnPickup);
-  }
-  ready_.clear();
 }
 
 }  // namespace clinic

@@ -58,11 +58,11 @@ class PickupItemSpawner : public ComponentOf<PickupItemSpawner>, public IUnlocka
   ItemType* Type() const override;
   std::span<const glm::vec3> Stands() const override { return translatedPoints_; }
 
-  void OnDestroy() override;
 
  private:
   struct Ready {
     Ref<PickupItem_Item> pickup;
+    ListenId listen;
     glm::vec3 position;
     glm::quat rotation;
   };
@@ -78,7 +78,6 @@ class PickupItemSpawner : public ComponentOf<PickupItemSpawner>, public IUnlocka
   std::vector<Ready> ready_;
   int currentPointIndex_ = 0;
   bool initiated_ = false;
-  ScriptableProperty<int> followed_;
 };
 
 }  // namespace clinic

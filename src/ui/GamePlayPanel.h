@@ -8,11 +8,7 @@ namespace clinic {
 // The gameplay screen: shows itself when the start screen is tapped.
 class GamePlayPanel : public ComponentOf<GamePlayPanel, GameUIPanel> {
  public:
-  void Start() override { GameStartEvent::Register<GameUIPanel>(this, &GameUIPanel::Show); }
-  void OnDestroy() override {
-    GameStartEvent::UnRegister<GameUIPanel>(this, &GameUIPanel::Show);
-    GameUIPanel::OnDestroy();
-  }
+  void Start() override { GameStartEvent::Register<GameUIPanel>(*this, &GameUIPanel::Show); }
 
  protected:
   void OnShow() override {}

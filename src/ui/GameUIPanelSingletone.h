@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/SingleInstance.h"
 #include "ui/GameUIPanel.h"
 
 namespace clinic {
@@ -8,35 +9,24 @@ namespace clinic {
 template <class T>
 class GameUIPanelSingletone : public ComponentOf<GameUIPanelSingletone<T>, GameUIPanel> {
  public:
-  static inline T* Instance = nullptr;
+  static inline SingleInstance<T> Instance;
 
-  void Awake() override { Instance = static_cast<T*>(this); }
-  void OnDestroy() override {
-    GameUIPanel::OnDestroy();
-    if (Instance == static_cast<T*>(this)) Instance = nullptr;
-  }
+  void Awake() override { Instance.Claim(static_cast<T&>(*this)); }
 
   static void ShowPanel() {
-    if (Instance) Instance->Show();
+    if (T* panel = Instance.get()) panel->Show();
   }
   static void HidePanel() {
-    if (Instance) Instance->Hide();
+    if (T* panel = Instance.get()) panel->Hide();
+  }
+  // The component listens with `method` for as long as it lives.
+  template <class C>
+  static void RegisterClosedListener(C& listener, void (C::*method)()) {
+    if (T* panel = Instance.get()) listener.Listen(panel->ClosedEvent, method);
   }
   template <class C>
-  static void RegisterClosedListener(C* object, void (C::*method)()) {
-    if (Instance) Instance->ClosedEvent.Add(object, method);
-  }
-  template <class C>
-  static void UnregisterClosedListener(C* object, void (C::*method)()) {
-    if (Instance) Instance->ClosedEvent.Remove(object, method);
-  }
-  template <class C>
-  static void RegisterOpenedListener(C* object, void (C::*method)()) {
-    if (Instance) Instance->OpenedEvent.Add(object, method);
-  }
-  template <class C>
-  static void UnregisterOpenedListener(C* object, void (C::*method)()) {
-    if (Instance) Instance->OpenedEvent.Remove(object, method);
+  static void RegisterOpenedListener(C& listener, void (C::*method)()) {
+    if (T* panel = Instance.get()) listener.Listen(panel->OpenedEvent, method);
   }
 };
 

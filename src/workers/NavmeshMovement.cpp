@@ -28,12 +28,7 @@ void NavmeshMovement::Awake() {
 
 void NavmeshMovement::Start() {
   SetAgentSpeed(speed.Value());
-  speed.AddForUpdate(this, &NavmeshMovement::OnSpeedChanged);
-  subscribed_ = true;
-}
-
-void NavmeshMovement::OnDestroy() {
-  if (subscribed_) speed.RemoveFromUpdate(this, &NavmeshMovement::OnSpeedChanged);
+  speed.AddForUpdate(*this, &NavmeshMovement::OnSpeedChanged);
 }
 
 void NavmeshMovement::SetAgentSpeed(float value) {

@@ -49,7 +49,6 @@ class NavmeshMovement : public ComponentOf<NavmeshMovement>, public ICharacterCo
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void FixedUpdate() override;
 
   static void DeclareMethods(MethodTable& m) { m.Add<&NavmeshMovement::SetAgentSpeed>("SetAgentSpeed"); }
@@ -65,7 +64,6 @@ class NavmeshMovement : public ComponentOf<NavmeshMovement>, public ICharacterCo
   int walkHash_ = 0;
   glm::vec3 lookDirection_{0.0f};
   bool prePathFinding_ = false;
-  bool subscribed_ = false;
   AnimatorController* baseController_ = nullptr;
 };
 

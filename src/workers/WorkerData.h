@@ -6,7 +6,9 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/InterfaceRef.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Registry.h"
 
 namespace clinic {
 
@@ -31,11 +33,11 @@ class WorkerData : public ComponentOf<WorkerData> {
   static void RemoveWasteSpawner(IWorkerStand& stand);
   static void SetTrashPoint(const glm::vec3& point) { trashCan_ = point; }
 
-  // Living stands, in registration order. Read every frame by the workers: no copy is made
-  // (stands gone since are dropped from the list in place).
-  static const std::vector<IWorkerStand*>& ActiveShelves() { return activeShelves_.Living(); }
-  static const std::vector<IWorkerStand*>& ActiveFactories() { return activeFactories_.Living(); }
-  static const std::vector<IWorkerStand*>& WasteSpawners() { return wasteSpawners_.Living(); }
+  // Living stands, in registration order, as weak references. Read every frame by the
+  // workers: no copy is made (stands gone since are dropped from the list in place).
+  static const std::vector<InterfaceRef<IWorkerStand>>& ActiveShelves() { return activeShelves_.Living(); }
+  static const std::vector<InterfaceRef<IWorkerStand>>& ActiveFactories() { return activeFactories_.Living(); }
+  static const std::vector<InterfaceRef<IWorkerStand>>& WasteSpawners() { return wasteSpawners_.Living(); }
   // The provider of a kind, or none.
   static IWorkerStand* Provider(const ItemType* type);
   static glm::vec3 trashCan() { return trashCan_; }
@@ -43,27 +45,10 @@ class WorkerData : public ComponentOf<WorkerData> {
   static void ResetStatics();
 
  private:
-  // Stands with the components that are them, side by side.
-  class Registry {
-   public:
-    void Add(IWorkerStand& stand);
-    void RemoveFirst(const IWorkerStand& stand);
-    const std::vector<IWorkerStand*>& Living();
-    void Clear();
-
-   private:
-    std::vector<Ref<Component>> owners_;
-    std::vector<IWorkerStand*> stands_;
-  };
-  struct Provided {
-    Ref<Component> owner;
-    IWorkerStand* stand = nullptr;
-  };
-
-  static Registry activeShelves_;
-  static Registry activeFactories_;
-  static Registry wasteSpawners_;
-  static std::map<const ItemType*, Provided> materialProviders_;
+  static inline Registry<IWorkerStand> activeShelves_;
+  static inline Registry<IWorkerStand> activeFactories_;
+  static inline Registry<IWorkerStand> wasteSpawners_;
+  static std::map<const ItemType*, InterfaceRef<IWorkerStand>> materialProviders_;
   static glm::vec3 trashCan_;
 };
 

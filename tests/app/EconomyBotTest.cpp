@@ -71,12 +71,12 @@ Ledger Count(Engine& engine) {
   const ItemType* cash = AssetRegistry::Instance().Find<ItemType>("Cash");
   Ledger l;
   l.currency = Cash();
-  for (const CashStack* s : CashStack::All()) l.stacks += s->CashAmount();
+  for (const auto& s : CashStack::All()) l.stacks += s->CashAmount();
   for (AutoCashGenerator* g : engine.scene().FindObjectsOfType<AutoCashGenerator>(true)) {
     l.flying += g->InFlight();
     l.minted += g->ThrownTotal();
   }
-  for (const UnlockableArea* a : UnlockableArea::All()) l.paid += a->TotalPrice(cash) - a->LeftAmount(cash);
+  for (const auto& a : UnlockableArea::All()) l.paid += a->TotalPrice(cash) - a->LeftAmount(cash);
   return l;
 }
 
@@ -104,7 +104,7 @@ TEST(EconomyBotTest, TheFirstPurchasesHappenAndNoMoneyIsEverLostOrMade) {
       }
       w.engine().Frame(1.0 / 60);
       if (Input::GetKeyDown(Key::C)) {
-        for (const CashStack* s : CashStack::All()) keyMoney += s->isActiveAndEnabled() ? 1 : 0;
+        for (const auto& s : CashStack::All()) keyMoney += s->isActiveAndEnabled() ? 1 : 0;
       }
       const Ledger l = Count(w.engine());
       ASSERT_EQ(l.total(), content::kStartingCash + l.minted + keyMoney)
@@ -129,7 +129,7 @@ TEST(EconomyBotTest, TheFirstPurchasesHappenAndNoMoneyIsEverLostOrMade) {
     EXPECT_EQ(checkout->GetComponent<CashStack>()->CashAmount(), 0) << "collected";
     EXPECT_EQ(Cash(), content::kStartingCash - 50 + 6) << "the check-out stack's six units";
 
-    for (const CashStack* s : CashStack::All()) stacks.push_back(s->CashAmount());
+    for (const auto& s : CashStack::All()) stacks.push_back(s->CashAmount());
     w.engine().Quit();
     w.engine().Frame(1.0 / 60);
     saved = w.Saved();
@@ -144,7 +144,7 @@ TEST(EconomyBotTest, TheFirstPurchasesHappenAndNoMoneyIsEverLostOrMade) {
   EXPECT_EQ(later.Area("Area_PillLab")->state(), UnlockAreaState::InProgress);
   EXPECT_EQ(Cash(), content::kStartingCash - 50 + 6);
   std::vector<int> restored;
-  for (const CashStack* s : CashStack::All()) restored.push_back(s->CashAmount());
+  for (const auto& s : CashStack::All()) restored.push_back(s->CashAmount());
   EXPECT_EQ(restored, stacks);
 }
 

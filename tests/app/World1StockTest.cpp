@@ -40,7 +40,7 @@ class Stock : public apptest::FreshWorld {
   }
   std::vector<std::string> Open() const {
     std::vector<std::string> open;
-    for (const UnlockableArea* a : UnlockableArea::All()) {
+    for (const auto& a : UnlockableArea::All()) {
       if (a->state() == UnlockAreaState::InProgress) open.push_back(a->gameObject().name());
     }
     return open;
@@ -129,7 +129,7 @@ TEST(World1StockTest, ThePillLabLaysHerbsInTheGardenAndEveryStackHasItsKey) {
   EXPECT_FALSE(world.Get<Factory>("BandageTable")->initiated());
 
   std::vector<std::string> keys;
-  for (const CashStack* s : CashStack::All()) keys.push_back(s->Key());
+  for (const auto& s : CashStack::All()) keys.push_back(s->Key());
   EXPECT_EQ(keys, (std::vector<std::string>{"World_1Stack_Checkout", "World_1Stack_BedA0", "World_1Stack_BedA1",
                                             "World_1Stack_BedA2", "World_1Stack_BedB0", "World_1Stack_BedB1",
                                             "World_1Stack_BedB2", "World_1Stack_BedC0", "World_1Stack_BedC1",

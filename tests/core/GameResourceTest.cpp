@@ -17,6 +17,13 @@
 namespace clinic {
 namespace {
 
+// Shows the cash: a component listening to the resource.
+class Label : public ComponentOf<Label> {
+ public:
+  std::vector<int>* seen = nullptr;
+  void Show(int v) { seen->push_back(v); }
+};
+
 class GameResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,18 +68,17 @@ TEST_F(GameResourceTest, CashLoadsItsStoredValueAndWritesEveryAssignment) {
   EXPECT_EQ(Cash::Value(), 120);
 
   std::vector<int> seen;
-  struct Label {
-    std::vector<int>* seen;
-    void Show(int v) { seen->push_back(v); }
-  } label{&seen};
-  Cash::Register(&label, &Label::Show);
+  Label& label = engine->scene().CreateObject("label").AddComponent<Label>();
+  label.seen = &seen;
+  Cash::Register(label, &Label::Show);
   Cash::SetValue(130);
   Cash::SetValue(130);  // the same value writes and notifies again
   EXPECT_EQ(Prefs::GetInt("PlayerMoney"), 130);
   EXPECT_EQ(seen, (std::vector<int>{130, 130}));
 
-  // The manager's end clears the listeners; a new manager reads the store again.
-  engine->scene().Clear();
+  // The manager's end clears the listeners (the label stays); a new manager reads the
+  // store again.
+  engine->scene().DestroyImmediate(*engine->scene().Find("Managers"));
   Cash::SetValue(1);  // the resource object is gone from the manager but the asset lives
   EXPECT_EQ(seen.size(), 2u);
 }

@@ -100,7 +100,7 @@ TEST_F(LevelLoadTest, FirstLaunchStartsInTheFirstWorld) {
 
   LevelLoad& loader = Launch();
 
-  EXPECT_EQ(LevelLoad::instance, &loader);
+  EXPECT_EQ(LevelLoad::instance.get(), &loader);
   EXPECT_EQ(Time::targetFrameRate(), 60);
   EXPECT_EQ(LevelLoad::CurrentSceneIndex, 2);
   EXPECT_EQ(LevelLoad::CurrentLevel(), 1);
@@ -195,7 +195,7 @@ TEST_F(LevelLoadTest, LoadLevelChangesNothing) {
     LevelLoad::LoadLevel(index);
     Frames(30);
 
-    EXPECT_EQ(LevelLoad::instance, &loader);
+    EXPECT_EQ(LevelLoad::instance.get(), &loader);
     EXPECT_EQ(LevelLoad::CurrentSceneIndex, 2);
     EXPECT_EQ(LevelLoad::WorldKey, "World_1");
     EXPECT_EQ(engine.activeSceneIndex(), -1);

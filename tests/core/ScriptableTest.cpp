@@ -32,7 +32,8 @@ class HitCounter : public ComponentOf<HitCounter> {
 };
 
 // A component that follows a property through AddForUpdate.
-struct Follower {
+class Follower : public ComponentOf<Follower> {
+ public:
   std::vector<int> seen;
   void OnChange(int value) { seen.push_back(value); }
 };
@@ -134,9 +135,9 @@ TEST_F(ScriptableTest, ConstantPropertyIgnoresEverySharedValue) {
   shared.SetInitialValue(9);
   // Even with a shared value filled in, a constant property reads its constant.
   ScriptableProperty<int> capacity{false, 5, &shared};
-  Follower follower;
+  Follower& follower = engine.scene().CreateObject("follower").AddComponent<Follower>();
 
-  capacity.AddForUpdate(&follower, &Follower::OnChange);
+  capacity.AddForUpdate(follower, &Follower::OnChange);
   EXPECT_EQ(shared.ValueChangeEvent.ListenerCount(), 0u);
   shared.SetValue(11);
 
@@ -149,18 +150,22 @@ TEST_F(ScriptableTest, SharedPropertyReadsAndFollowsItsSharedValue) {
   auto& shared = AddAsset<ScriptableInt>("Capacity");
   shared.SetInitialValue(9);
   const auto capacity = ScriptableProperty<int>::Shared(shared);
-  Follower follower;
+  Follower& follower = engine.scene().CreateObject("follower").AddComponent<Follower>();
+  Follower& other = engine.scene().CreateObject("other").AddComponent<Follower>();
   EXPECT_EQ(capacity.Value(), 9);
 
-  capacity.AddForUpdate(&follower, &Follower::OnChange);
+  capacity.AddForUpdate(follower, &Follower::OnChange);
+  capacity.AddForUpdate(other, &Follower::OnChange);
   shared.SetValue(11);
   EXPECT_EQ(capacity.Value(), 11);
   EXPECT_EQ(follower.seen, std::vector<int>{11});
 
-  capacity.RemoveFromUpdate(&follower, &Follower::OnChange);
+  // The follower goes: only its own subscription leaves the shared value.
+  engine.scene().DestroyImmediate(follower.gameObject());
   shared.SetValue(12);
   EXPECT_EQ(capacity.Value(), 12);
-  EXPECT_EQ(follower.seen, std::vector<int>{11});
+  EXPECT_EQ(shared.ValueChangeEvent.ListenerCount(), 1u);
+  EXPECT_EQ(other.seen, (std::vector<int>{11, 12}));
 }
 
 TEST_F(ScriptableTest, SharedEventCallsListenersInOrderOfSubscription) {

@@ -170,6 +170,13 @@ TEST_F(InputManagerTest, TheDesktopStickSteersLikeAHeldFinger) {
   EXPECT_NEAR(drags[2].strength, 0.6f, 1e-5f);
 }
 
+// Counts the touches it hears through the provider.
+class User : public ComponentOf<User> {
+ public:
+  int touches = 0;
+  void OnTouch(bool) { ++touches; }
+};
+
 TEST_F(InputManagerTest, ProviderUsersShareOneManagerMadeFromTheTemplateWhenNoneExists) {
   AssetRegistry& registry = AssetRegistry::Instance();
   GameObject& templ = registry.CreateTemplate("InputManager");
@@ -177,12 +184,15 @@ TEST_F(InputManagerTest, ProviderUsersShareOneManagerMadeFromTheTemplateWhenNone
   InputProvider& provider = registry.Add<InputProvider>("InputProvider");
   provider._prefab = Ref<InputManager>(templ.GetComponent<InputManager>());
 
-  struct User {
-    int touches = 0;
-    void OnTouch(bool) { ++touches; }
-  } a, b;
-  provider.AddOnTouch(&a, &User::OnTouch);
-  provider.AddOnTouch(&b, &User::OnTouch);
+  auto user = [&](const char* name) -> User& {
+    GameObject& o = engine->scene().CreateObject(name);
+    o.SetDontDestroyOnLoad(true);  // the users come along to the next scene too
+    return o.AddComponent<User>();
+  };
+  User& a = user("a");
+  User& b = user("b");
+  provider.AddOnTouch(a, &User::OnTouch);
+  provider.AddOnTouch(b, &User::OnTouch);
   InputManager* made = provider.Manager(false);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(engine->scene().FindObjectsOfType<InputManager>().size(), 1u);
@@ -195,8 +205,9 @@ TEST_F(InputManagerTest, ProviderUsersShareOneManagerMadeFromTheTemplateWhenNone
   Frames(1);
   EXPECT_EQ(a.touches, 2);
   EXPECT_EQ(b.touches, 2);
-  provider.RemoveOnTouch(&a, &User::OnTouch);
-  provider.RemoveOnTouch(&b, &User::OnTouch);
+  // A user that goes leaves the shared joystick; the other stays on it.
+  engine->scene().DestroyImmediate(a.gameObject());
+  EXPECT_EQ(made->OnTouchEvent.ListenerCount(), 1u);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(PlayerControllerTest, PublishesItsNodeAndBecomesTheCamerasMainTarget) {
   player->transform().SetPosition({3.0f, 0.0f, 4.0f});
   EXPECT_EQ(look(), glm::vec3(3.0f, 0.0f, 4.0f)) << "reads the node anew every time";
 
-  CameraController* rig = CameraController::Instance;
+  CameraController* rig = CameraController::Instance.get();
   ASSERT_NE(rig, nullptr);
   ASSERT_TRUE(rig->PosFunc);
   EXPECT_EQ(rig->StartOffset, glm::vec3(0.0f, 12.0f, -9.0f)) << "keeps the authored placement as the offset";

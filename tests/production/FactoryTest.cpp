@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/ScriptableBool.h"
@@ -70,7 +71,7 @@ TEST_F(FactoryTest, StaysHiddenAndIdleUntilBoughtThenRegistersBothPilesAndSetsIt
   EXPECT_TRUE(factory->graphic->activeSelf());
   EXPECT_TRUE(unlocked->Value());
   ASSERT_EQ(WorkerData::ActiveFactories().size(), 1u);
-  EXPECT_EQ(WorkerData::ActiveFactories()[0], material);
+  EXPECT_EQ(WorkerData::ActiveFactories()[0].get(), material);
   EXPECT_EQ(WorkerData::Provider(bandage), product);
 
   factory->Unlock(true);  // a second unlock registers nothing twice

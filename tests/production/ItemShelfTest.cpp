@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,7 +77,7 @@ TEST_F(ItemShelfTest, StaysHiddenAndUnlistedUntilBought) {
   shelf->JustUnlocked();
   shelf->Unlock(true);  // a second initiation changes nothing
   EXPECT_TRUE(shelf->content->activeSelf());
-  EXPECT_EQ(WorkerData::ActiveShelves(), (std::vector<IWorkerStand*>{pile}));
+  EXPECT_THAT(WorkerData::ActiveShelves(), ::testing::ElementsAre(pile));
   EXPECT_EQ(shelf->icon->sprite.get(), bandage->Icon);
   Stock(*pile, 1);
   EXPECT_EQ(events, (std::vector<std::string>{"VIP", "Update"}));

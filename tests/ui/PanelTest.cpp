@@ -92,21 +92,26 @@ TEST_F(PanelTest, DestroyingAnOpenPanelLowersTheCount) {
   EXPECT_EQ(log, std::vector<std::string>{"AllHide@0"});
 }
 
+// Counts the openings of a panel it listens to.
+class Listener : public ComponentOf<Listener> {
+ public:
+  int* count = nullptr;
+  void Opened() { ++*count; }
+};
+
 TEST_F(PanelTest, SingletonPanelsAreReachedStaticallyWhileTheyExist) {
   UpgradePanel::ShowPanel();  // none yet: nothing
   GameObject& o = engine.scene().CreateObject("Upgrade");
   UpgradePanel& panel = o.AddComponent<UpgradePanel>();
   int opened = 0;
-  struct Listener {
-    int* count;
-    void Opened() { ++*count; }
-  } listener{&opened};
-  UpgradePanel::RegisterOpenedListener(&listener, &Listener::Opened);
+  Listener& listener = engine.scene().CreateObject("listener").AddComponent<Listener>();
+  listener.count = &opened;
+  UpgradePanel::RegisterOpenedListener(listener, &Listener::Opened);
   UpgradePanel::ShowPanel();
   EXPECT_TRUE(panel.IsActive());
   EXPECT_EQ(opened, 1);
   engine.scene().DestroyImmediate(o);
-  EXPECT_EQ(UpgradePanel::Instance, nullptr);
+  EXPECT_EQ(UpgradePanel::Instance.get(), nullptr);
   EXPECT_EQ(GameUIPanelsManager::activePanels, 0);
   UpgradePanel::ShowPanel();  // gone: nothing, no crash
 }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -41,8 +42,8 @@ TEST_F(WorkerDataTest, RegistriesReadEmptyUntilStandsJoinInOrder) {
   WorkerData::AddActiveShelf(a);
   WorkerData::AddActiveShelf(b);
   WorkerData::AddActiveFactory(b);
-  EXPECT_EQ(WorkerData::ActiveShelves(), (std::vector<IWorkerStand*>{&a, &b}));
-  EXPECT_EQ(WorkerData::ActiveFactories(), (std::vector<IWorkerStand*>{&b}));
+  EXPECT_THAT(WorkerData::ActiveShelves(), ::testing::ElementsAre(&a, &b));
+  EXPECT_THAT(WorkerData::ActiveFactories(), ::testing::ElementsAre(&b));
 
   Statics::ResetAll();
   EXPECT_TRUE(WorkerData::ActiveShelves().empty()) << "emptied with the other statics";
@@ -55,10 +56,10 @@ TEST_F(WorkerDataTest, AWasteStandListedTwiceIsRemovedOnceAtATime) {
   WorkerData::AddWasteSpawner(other);
   WorkerData::AddWasteSpawner(plate);
   WorkerData::RemoveWasteSpawner(plate);
-  EXPECT_EQ(WorkerData::WasteSpawners(), (std::vector<IWorkerStand*>{&other, &plate}));
+  EXPECT_THAT(WorkerData::WasteSpawners(), ::testing::ElementsAre(&other, &plate));
   WorkerData::RemoveWasteSpawner(plate);
   WorkerData::RemoveWasteSpawner(plate);  // not there any more: nothing changes
-  EXPECT_EQ(WorkerData::WasteSpawners(), (std::vector<IWorkerStand*>{&other}));
+  EXPECT_THAT(WorkerData::WasteSpawners(), ::testing::ElementsAre(&other));
 }
 
 TEST_F(WorkerDataTest, OneProviderPerKindTheLaterReplacingTheEarlier) {
@@ -86,7 +87,7 @@ TEST_F(WorkerDataTest, StandsDestroyedSinceTheyJoinedAreNoLongerListed) {
   WorkerData::AddWasteSpawner(gone);
   WorkerData::AddProvider(gone);
   engine.scene().DestroyImmediate(gone.gameObject());
-  EXPECT_EQ(WorkerData::ActiveShelves(), (std::vector<IWorkerStand*>{&kept}));
+  EXPECT_THAT(WorkerData::ActiveShelves(), ::testing::ElementsAre(&kept));
   EXPECT_TRUE(WorkerData::WasteSpawners().empty());
   EXPECT_EQ(WorkerData::Provider(&gauze), nullptr);
 }

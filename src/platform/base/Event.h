@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/base/Subscription.h"
 
 namespace clinic {
 
@@ -19,6 +22,9 @@ namespace clinic {
 //
 // Subscriptions belong to the running game, not to authored data: copying an event gives
 // an empty one, and assigning one event to another drops the target's listeners.
+//
+// Subscribe adds a callable and hands back a Subscription that removes it when dropped;
+// the handle can outlive the event (components listen this way: Component::Listen).
 template <class... Args>
 class Event {
  public:
@@ -50,6 +56,19 @@ class Event {
     l.call = std::forward<F>(callable);
     Push(std::move(l));
     return token;
+  }
+
+  // Adds a free callable for as long as the returned handle lives.
+  template <class F>
+  [[nodiscard]] Subscription Subscribe(F&& callable) {
+    const Token token = Add(std::forward<F>(callable));
+    return Subscription(Watch(), this, &RemoveToken, token);
+  }
+
+  // A token that expires when this event is destroyed.
+  std::weak_ptr<const void> Watch() {
+    if (!life_) life_ = std::make_shared<char>(0);
+    return life_;
   }
 
   // Removes the most recent subscription of this member function of `object`.
@@ -99,6 +118,8 @@ class Event {
     Token token = 0;
     bool removed = false;
   };
+
+  static void RemoveToken(void* event, Token token) { static_cast<Event*>(event)->Remove(token); }
 
   template <class M>
   static MethodKey KeyOf(M method) {
@@ -154,6 +175,8 @@ class Event {
   int depth_ = 0;
   bool dirty_ = false;
   Token lastToken_ = 0;
+  // Watched by the subscriptions handed out; made at the first one, gone with the event.
+  std::shared_ptr<char> life_;
 };
 
 }  // namespace clinic

@@ -1,5 +1,7 @@
 #include "platform/scene/Component.h"
 
+#include <utility>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -11,6 +13,45 @@ Component::Component(const Component& other)
     : Object(other), startPriority(other.startPriority), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
+
+bool Component::destroying() const { return destroyed_ || destroyQueued_ || (gameObject_ && gameObject_->destroying()); }
+
+void Component::StopListening() {
+  subscriptions_.clear();
+  whileEnabled_.clear();
+}
+
+Component::ListenId Component::Keep(Subscription subscription) {
+  // Process-wide, so an id copied along with a component never names the copy's own.
+  static uint64_t lastId = 0;
+  subscriptions_.push_back(Kept{++lastId, std::move(subscription)});
+  return ListenId{lastId};
+}
+
+void Component::StopListening(ListenId& id) {
+  const uint64_t value = std::exchange(id.value, 0);
+  if (value == 0) return;
+  for (auto it = subscriptions_.begin(); it != subscriptions_.end(); ++it) {
+    if (it->id == value) {
+      // Out of the list first: dropping the subscription may end an invocation's last use
+      // of a callable that refers back here.
+      Subscription dropped = std::move(it->subscription);
+      subscriptions_.erase(it);
+      return;
+    }
+  }
+}
+
+void Component::SubscribeWhileEnabled() {
+  for (size_t i = 0; i < whileEnabled_.size(); ++i) {
+    WhileEnabled& w = whileEnabled_[i];
+    if (!w.current.active() && !w.eventLife.expired()) w.current = w.subscribe();
+  }
+}
+
+void Component::DropWhileEnabled() {
+  for (WhileEnabled& w : whileEnabled_) w.current.Reset();
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 Scene& Component::scene() const { return gameObject_->scene(); }

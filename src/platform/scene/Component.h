@@ -1,11 +1,15 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/Event.h"
+#include "platform/base/Subscription.h"
 #include "platform/scene/MethodTable.h"
 #include "platform/scene/Object.h"
 #include "platform/time/Routine.h"
@@ -54,6 +58,10 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled, awakened and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const { return live_; }
+  // Destroyed: its OnDestroy runs or has run.
+  bool destroyed() const { return destroyed_; }
+  // Destroyed, or its object is (or is about to be, at the end of the frame).
+  bool destroying() const;
 
   // Raises this component's place in the first-frame order (higher first); content sets it
   // for components that must prepare before others read their state.
@@ -99,6 +107,45 @@ class Component : public Object {
   bool IsInvoking() const;
   bool IsInvoking(std::string_view method) const;
 
+  // Listening. A component listens to an event with one of its methods (or a callable);
+  // the subscription belongs to the component and the scene drops it when the component is
+  // destroyed, so a listener is never called on a destroyed component, whether the event is
+  // process-wide or belongs to something that goes first (then nothing is left to remove).
+  // Copies of a component (instantiation) start with no subscriptions.
+  //
+  // Listen hands back an id; a component that listens for a while only (to one object of
+  // several in turn, or until the first call) keeps it and stops with StopListening(id).
+  struct ListenId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+  };
+  template <class C, class... EventArgs, class... MethodArgs>
+  ListenId Listen(Event<EventArgs...>& event, void (C::*method)(MethodArgs...)) {
+    return Keep(event.Subscribe(Bound(method)));
+  }
+  template <class... EventArgs, class F>
+    requires std::invocable<F&, EventArgs...>
+  ListenId Listen(Event<EventArgs...>& event, F&& callable) {
+    return Keep(event.Subscribe(Guarded<EventArgs...>(std::forward<F>(callable))));
+  }
+  // Stops one Listen (the id is emptied); an empty or stale id does nothing.
+  void StopListening(ListenId& id);
+  // Listening only while enabled: the subscription is dropped when the component is
+  // disabled and made again, at the end of the event's list, when it is enabled (before its
+  // OnEnable). Call it once, from Awake or later; an event gone meanwhile is not listened
+  // to again.
+  template <class C, class... EventArgs, class... MethodArgs>
+  void ListenWhileEnabled(Event<EventArgs...>& event, void (C::*method)(MethodArgs...)) {
+    AddWhileEnabled(event, Bound(method));
+  }
+  template <class... EventArgs, class F>
+    requires std::invocable<F&, EventArgs...>
+  void ListenWhileEnabled(Event<EventArgs...>& event, F&& callable) {
+    AddWhileEnabled(event, Guarded<EventArgs...>(std::forward<F>(callable)));
+  }
+  // Drops every subscription made with Listen and ListenWhileEnabled.
+  void StopListening();
+
   // Shorthands for the owner's components.
   template <class T>
   T* GetComponent() const;
@@ -115,6 +162,44 @@ class Component : public Object {
  private:
   friend class Scene;
   friend class GameObject;
+
+  struct Kept {
+    uint64_t id = 0;
+    Subscription subscription;
+  };
+  struct WhileEnabled {
+    std::weak_ptr<const void> eventLife;
+    std::function<Subscription()> subscribe;  // makes the subscription again
+    Subscription current;
+  };
+
+  // A method of this component as a listener; skipped once the component is destroyed.
+  template <class C, class... MethodArgs>
+  auto Bound(void (C::*method)(MethodArgs...)) {
+    static_assert(std::derived_from<C, Component>, "Listen takes a method of the component itself");
+    C* self = static_cast<C*>(this);
+    return [self, method](auto&&... args) {
+      if (!static_cast<Component*>(self)->destroyed_) (self->*method)(std::forward<decltype(args)>(args)...);
+    };
+  }
+  template <class... EventArgs, class F>
+  auto Guarded(F&& callable) {
+    return [self = this, fn = std::forward<F>(callable)](EventArgs... args) mutable {
+      if (!self->destroyed_) fn(std::forward<EventArgs>(args)...);
+    };
+  }
+  template <class... EventArgs, class L>
+  void AddWhileEnabled(Event<EventArgs...>& event, L listener) {
+    WhileEnabled w;
+    Event<EventArgs...>* target = &event;
+    w.eventLife = event.Watch();
+    w.subscribe = [target, listener] { return target->Subscribe(listener); };
+    if (live_) w.current = w.subscribe();
+    whileEnabled_.push_back(std::move(w));
+  }
+  ListenId Keep(Subscription subscription);
+  void SubscribeWhileEnabled();
+  void DropWhileEnabled();
   friend class RoutineScheduler;
   friend class InvokeQueue;
 
@@ -125,10 +210,13 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  bool destroyQueued_ = false;  // Destroy was called; it goes at the end of the frame
   uint32_t routineCount_ = 0;
   uint32_t invokeCount_ = 0;
   uint64_t creationSeq_ = 0;
   int32_t listIndex_[3] = {-1, -1, -1};  // place in the Update / FixedUpdate / LateUpdate lists
+  std::vector<Kept> subscriptions_;
+  std::vector<WhileEnabled> whileEnabled_;
 };
 
 // The base of every concrete component: supplies copying (for instantiation), the method

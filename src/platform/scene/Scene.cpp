@@ -138,6 +138,7 @@ void Scene::Reconcile(Component& c) {
   const bool shouldLive = c.awakened_ && c.enabled_ && canRun();
   if (shouldLive && !c.live_) {
     c.live_ = true;
+    c.SubscribeWhileEnabled();
     c.OnEnable();
     if (c.live_) {
       if (c.started_) {
@@ -149,6 +150,7 @@ void Scene::Reconcile(Component& c) {
   } else if (!shouldLive && c.live_) {
     c.live_ = false;
     Delist(c);
+    c.DropWhileEnabled();
     c.OnDisable();
   }
   if (c.routineCount_ > 0 && (!o.activeInHierarchy_ || o.destroyed_ || c.destroyed_)) routines_.StopAll(c);
@@ -299,7 +301,8 @@ void Scene::Destroy(GameObject& object) {
 }
 
 void Scene::Destroy(Component& component) {
-  if (component.destroyed_) return;
+  if (component.destroyed_ || component.destroyQueued_) return;
+  component.destroyQueued_ = true;
   componentDestroyQueue_.push_back(Ref<Component>(&component));
 }
 
@@ -312,6 +315,7 @@ void Scene::ForgetComponent(Component& c) {
   }
   invokes_.Cancel(c);
   routines_.StopAll(c);
+  c.StopListening();
 }
 
 void Scene::DestroyImmediate(Component& component) {
