@@ -53,6 +53,7 @@ struct TourPlace {
 // for the next frame.
 class Autoplay : public EngineSubsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Autoplay;
   // A place counts as reached when the player stands within this distance of it, measured
   // on the ground (height left out).
   static constexpr float kReachDistance = 1.5f;

@@ -60,6 +60,7 @@ struct RecordedEvent {
 // `engine.Subsystem<InputRecorder>()` makes it (and the Input).
 class InputRecorder : public EngineSubsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::InputRecorder;
   static constexpr std::string_view kMagic = "clinic-replay";
   static constexpr int kVersion = 1;
 

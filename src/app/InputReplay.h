@@ -23,6 +23,7 @@ namespace clinic {
 // is loaded, so that the scene starts at the recorded screen size.
 class InputReplay : public EngineSubsystem, private Input::Source {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::InputReplay;
   // What a replay file holds.
   struct Recording {
     struct Timed {

@@ -24,6 +24,7 @@ namespace clinic {
 // `engine.Subsystem<PlayReport>()` makes it.
 class PlayReport : public EngineSubsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::PlayReport;
   struct Summary {
     uint64_t seed = 0;
     uint64_t frames = 0;       // frames run since Begin

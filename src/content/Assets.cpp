@@ -1,6 +1,5 @@
 #include "content/Assets.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -8,13 +7,13 @@
 #include "core/Cash.h"
 #include "core/GameStartEvent.h"
 #include "core/LevelNumber.h"
+#include "platform/base/ContentError.h"
 
 namespace clinic::content {
 
 void MissingAsset(std::string_view name) {
-  std::fprintf(stderr, "clinic: content error: no asset named \"%.*s\"\n", static_cast<int>(name.size()),
-               name.data());
-  std::abort();
+  ContentError::Report(name, "no asset or template of this name is registered");
+  std::abort();  // the content cannot be built without it
 }
 
 namespace {

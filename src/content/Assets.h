@@ -29,4 +29,11 @@ T& Asset(std::string_view name) {
   if (!asset) MissingAsset(name);
   return *asset;
 }
+
+// A registered template by its exact name; a missing one stops the game as above.
+inline GameObject& NamedTemplate(std::string_view name) {
+  GameObject* t = AssetRegistry::Instance().FindTemplate(name);
+  if (!t) MissingAsset(name);
+  return *t;
+}
 }  // namespace clinic::content

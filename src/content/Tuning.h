@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 // The designer's numbers for world 1, in one place.
@@ -87,6 +88,70 @@ inline constexpr std::array<BoolTuning, 8> kSharedBools{{
     {"CarrierHired", false},
     {"CleanerHired", false},
 }};
+
+// ---- The areas: every number of an area in one row, found by its id. ----
+
+struct PriceLine {
+  std::string_view kind;  // an item kind's name; empty for no line
+  int count;
+};
+struct AreaTuning {
+  std::string_view id;             // also the area's object name and save key
+  glm::vec3 pad;                   // where its payment pad lies
+  std::array<PriceLine, 2> price;  // one or two kinds
+  int requiredLevel = 0;           // below this player level the pad warns (0: it never does)
+};
+
+// In the order the areas become buyable; what each sells and which areas it waits for are
+// in World1Stock.cpp.
+inline constexpr std::array<AreaTuning, 20> kAreas{{
+    {"Area_BandageTable", {-7.4f, 0.0f, -4.6f}, {{{"Cash", 20}}}},
+    {"Area_WardA", {-1.0f, 0.0f, 6.0f}, {{{"Cash", 30}}}},
+    {"Area_PillLab", {4.0f, 0.0f, -3.6f}, {{{"Cash", 60}}}},
+    {"Area_Cashier", {12.0f, 0.0f, -6.5f}, {{{"Cash", 100}}}},
+    {"Area_Stocker", {-3.0f, 0.0f, -7.6f}, {{{"Cash", 80}}}},
+    {"Area_WardB", {8.0f, 0.0f, 6.0f}, {{{"Cash", 120}}}},
+    {"Area_Donation", {0.8f, 0.0f, -11.3f}, {{{"Cash", 50}}}},
+    {"Area_Waiting1", {-12.8f, 0.0f, -11.6f}, {{{"Cash", 100}}}},
+    {"Area_SyrupLine", {-7.0f, 0.0f, 3.0f}, {{{"Cash", 200}}}},
+    {"Area_Cleaner", {5.5f, 0.0f, -7.2f}, {{{"Cash", 120}}}},
+    {"Area_Plants", {6.0f, 0.0f, -12.4f}, {{{"Cash", 50}}}},
+    {"Area_BackYard", {0.0f, 0.0f, 12.6f}, {{{"Cash", 100}}}, 6},
+    {"Area_Carrier", {-13.0f, 0.0f, -8.2f}, {{{"Cash", 150}}}},
+    {"Area_WardC", {-9.0f, 0.0f, 11.0f}, {{{"Cash", 200}, {"Wood", 10}}}},
+    {"Area_Decor1", {-6.2f, 0.0f, -8.4f}, {{{"Cash", 80}}}},
+    {"Area_Decor2", {-6.2f, 0.0f, -8.4f}, {{{"Cash", 160}}}},
+    {"Area_HealingGarden", {11.5f, 0.0f, 15.6f}, {{{"Cash", 120}, {"Aloe", 6}}}},
+    {"Area_Waiting2", {-12.8f, 0.0f, -11.6f}, {{{"Cash", 200}}}},
+    {"Area_Waiting3", {-12.8f, 0.0f, -11.6f}, {{{"Cash", 300}}}},
+    {"Area_NextClinic", {13.0f, 0.0f, -16.5f}, {{{"Cash", 1000}, {"Gem", 20}}}},
+}};
+
+// The row of the area `id`. An id with no row is a content error: it is reported, and the
+// row read is one with no price (such an area never opens) and its pad at the origin.
+AreaTuning AreaNumbers(std::string_view id);
+
+// What the areas sell that runs by itself: the donation box throws a note this often.
+struct DonationTuning {
+  float noteSeconds;
+};
+inline constexpr DonationTuning kDonationBox{5.0f};
+
+// The production lines' sources and serving zones.
+struct SourceTuning {
+  float serveSeconds;       // every filler and emptier hands over an item this often
+  float truckDropSeconds;   // the parked truck unloads an item this often
+  float herbRegrowSeconds;  // a picked herb grows again after this
+  float railSeconds;        // the conveyor brings a vial this often
+  float railSpeed;          // and carries it at this many units a second
+};
+inline constexpr SourceTuning kSources{0.15f, 0.2f, 3.0f, 2.0f, 1.5f};
+
+// Cash stacks: seconds between two notes collected from a small stack.
+struct StackTuning {
+  float checkout, bed, donation;
+};
+inline constexpr StackTuning kStackDeplete{0.05f, 0.1f, 0.1f};
 
 // The joystick: radii are fractions of the shorter screen side.
 struct JoystickTuning {

@@ -67,20 +67,14 @@ void BuildLifecycle(SceneBuilder& b) {
   loader.tagetScriptables = {&Asset<Inventory>("CurrencyInventory"), &Asset<Inventory>("PlayerBag"),
                              &Asset<ScriptableInt>("CustomerLevel"), &Asset<ScriptableInt>("PlayerLevel"),
                              &Asset<ScriptableInt>("LobbyDecorLevel")};
-  AssetRegistry& r = AssetRegistry::Instance();
-  if (GameObject* splash = r.FindTemplate("SplashBurst")) {
-    loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(splash->GetComponent<ParticlePool>()));
-  }
+  loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(NamedTemplate("SplashBurst").GetComponent<ParticlePool>()));
   // The item visuals, the Herb pickup and the cash notes: every pool made before play.
   for (const ItemKindTuning& kind : kItemKinds) {
-    if (GameObject* drop = r.FindTemplate("Drop_" + std::string(kind.name))) {
-      loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(drop->GetComponent<PooledMonobehaviour>()));
-    }
+    GameObject& drop = NamedTemplate("Drop_" + std::string(kind.name));
+    loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(drop.GetComponent<PooledMonobehaviour>()));
   }
   for (const char* name : {"HerbPickup", "CashNote"}) {
-    if (GameObject* t = r.FindTemplate(name)) {
-      loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(t->GetComponent<PooledMonobehaviour>()));
-    }
+    loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(NamedTemplate(name).GetComponent<PooledMonobehaviour>()));
   }
 }
 
@@ -184,11 +178,11 @@ CharacterMotor& BuildPlayer(SceneBuilder& b) {
   motor.groundMask = LayerMask::GetMask({"Ground", "Water"});
   motor.stateSwapEvent = &Asset<Scriptable_FootingState>("PlayerFooting");
   motor.camera_transform = &Asset<ScriptableTransform>("Camera_Base");
-  GameObject* splash = AssetRegistry::Instance().FindTemplate("SplashBurst");
+  GameObject& splash = NamedTemplate("SplashBurst");
   motor.footdatas = {
       {FootingState::Ground, 1.0f, "Ground", 0, false, 0.0f, {}, {}, {}},
       {FootingState::Water, kMotor.waterSpeed, "Water", 1, false, kMotor.waterRayExtra,
-       Ref<ParticlePool>(splash ? splash->GetComponent<ParticlePool>() : nullptr), Ref<ParticleSystem>(&ripples),
+       Ref<ParticlePool>(splash.GetComponent<ParticlePool>()), Ref<ParticleSystem>(&ripples),
        Ref<TrailRenderer>(&trail)},
       {FootingState::Air, 1.0f, "Air", 2, false, 0.0f, {}, {}, {}},
   };

@@ -57,32 +57,11 @@ inline constexpr std::array<glm::vec3, 8> kBeds{{
     {-12.5f, 0.0f, 9.0f}, {-12.5f, 0.0f, 12.0f},
 }};
 
-// The payment pads of the areas, in the order they become buyable.
+// A payment pad: the area's id and where the pad lies. The pads stand with the rest of an
+// area's numbers, by id, in Tuning.h (kAreas).
 struct AreaPlace {
   std::string_view id;
   glm::vec3 pad;
 };
-inline constexpr std::array<AreaPlace, 20> kAreas{{
-    {"Area_BandageTable", {-7.4f, 0.0f, -4.6f}},
-    {"Area_WardA", {-1.0f, 0.0f, 6.0f}},
-    {"Area_PillLab", {4.0f, 0.0f, -3.6f}},
-    {"Area_Cashier", {12.0f, 0.0f, -6.5f}},
-    {"Area_Stocker", {-3.0f, 0.0f, -7.6f}},
-    {"Area_WardB", {8.0f, 0.0f, 6.0f}},
-    {"Area_Donation", {0.8f, 0.0f, -11.3f}},
-    {"Area_Waiting1", {-12.8f, 0.0f, -11.6f}},
-    {"Area_SyrupLine", {-7.0f, 0.0f, 3.0f}},
-    {"Area_Cleaner", {5.5f, 0.0f, -7.2f}},
-    {"Area_Plants", {6.0f, 0.0f, -12.4f}},
-    {"Area_BackYard", {0.0f, 0.0f, 12.6f}},
-    {"Area_Carrier", {-13.0f, 0.0f, -8.2f}},
-    {"Area_WardC", {-9.0f, 0.0f, 11.0f}},
-    {"Area_Decor1", {-6.2f, 0.0f, -8.4f}},
-    {"Area_Decor2", {-6.2f, 0.0f, -8.4f}},
-    {"Area_HealingGarden", {11.5f, 0.0f, 15.6f}},
-    {"Area_Waiting2", {-12.8f, 0.0f, -11.6f}},
-    {"Area_Waiting3", {-12.8f, 0.0f, -11.6f}},
-    {"Area_NextClinic", {13.0f, 0.0f, -16.5f}},
-}};
 
 }  // namespace clinic::content::places

@@ -1,6 +1,7 @@
 #include "content/World1Stock.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/Assets.h"
@@ -53,8 +54,6 @@ namespace clinic::content {
 namespace {
 
 using namespace places;
-
-constexpr float kServeRate = 0.15f;  // every filler and emptier
 
 template <class T>
 T& Template(const char* name) {
@@ -135,9 +134,9 @@ ItemHoarder& Pile(SceneBuilder& b, GameObject& parent, const PileSpec& s) {
   const glm::vec2 footprint{s.cell.x * static_cast<float>(s.cells.x), s.cell.z * static_cast<float>(s.cells.z)};
   ServeZone(node, s.place, footprint);
   if (s.serve == PileSpec::Serve::Fill) {
-    node.AddComponent<HoarderFiller>().fillRate = kServeRate;
+    node.AddComponent<HoarderFiller>().fillRate = kSources.serveSeconds;
   } else {
-    node.AddComponent<HoarderEmptier>().emptyRate = kServeRate;
+    node.AddComponent<HoarderEmptier>().emptyRate = kSources.serveSeconds;
   }
   if (s.stand && s.place.pile.y > 0.05f) {
     // Items lie from the node down-grid (rows toward −z): the table sits under them.
@@ -258,7 +257,7 @@ HoarderTruckFill& BuildTruckLine(SceneBuilder& b, GameObject& parent) {
 
   HoarderTruckFill& fill = line.AddComponent<HoarderTruckFill>();
   fill.fillAtStart = true;
-  fill.dropRate = 0.2f;
+  fill.dropRate = kSources.truckDropSeconds;
   fill.truckDuration = ScriptableProperty<float>::Shared(Asset<ScriptableFloat>("TruckInterval"));
   Animation& drive = truck.AddComponent<Animation>();
   HoarderTruckFill::AuthorTruckClips(drive, glm::vec3(0.0f), 30.0f, 2.5f);
@@ -273,7 +272,7 @@ PickupItemSpawner& BuildHerbGarden(SceneBuilder& b, GameObject& parent) {
   PickupItemSpawner& spawner = garden.AddComponent<PickupItemSpawner>();
   spawner.targetItem = Ref<PickupItem_Item>(&Template<PickupItem_Item>("HerbPickup"));
   spawner.Capacity = ScriptableProperty<int>::Shared(Asset<ScriptableInt>("HerbSpots"));
-  spawner.SpawnRate = 3.0f;
+  spawner.SpawnRate = kSources.herbRegrowSeconds;
   spawner._workerPoint = {{-1.5f, 0.0f, 0.0f}, {-1.5f, 0.0f, 2.0f}};
   int i = 0;
   for (float z : {1.5f, 3.5f}) {
@@ -295,8 +294,8 @@ HoarderRailFill& BuildRail(SceneBuilder& b, GameObject& parent) {
   GameObject& end = b.Object("RailEnd", kRailEnd, &railNode);
   rail.railstartPoint = Ref<Transform>(&start.transform());
   rail.railEndPoint = Ref<Transform>(&end.transform());
-  rail.SpawnRate = 2.0f;
-  rail.railSpeed = 1.5f;
+  rail.SpawnRate = kSources.railSeconds;
+  rail.railSpeed = kSources.railSpeed;
   const glm::vec3 mid = (kRailStart + kRailEnd) * 0.5f;
   GameObject& belt = b.Object("Belt", {mid.x, 0.0f, mid.z}, &railNode);
   MeshRenderer& surface = b.Shape(belt, PrimitiveShape::Box, {4.6f, 0.06f, 0.5f}, {0.25f, 0.25f, 0.28f, 1},
@@ -386,20 +385,20 @@ CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const st
 
 void BuildStacks(SceneBuilder& b, GameObject& stock) {
   GameObject& stacks = b.Object("CashStacks", {}, &stock);
-  Stack(b, stacks, "Stack_Checkout", "Stack_Checkout", kCheckoutStackCorner, {3, 6, 4}, {0.5f, 0.12f, 0.32f}, 0.05f,
-        false);
+  Stack(b, stacks, "Stack_Checkout", "Stack_Checkout", kCheckoutStackCorner, {3, 6, 4}, {0.5f, 0.12f, 0.32f},
+        kStackDeplete.checkout, false);
   const char* ward[] = {"A0", "A1", "A2", "B0", "B1", "B2", "C0", "C1"};
   for (size_t i = 0; i < kBeds.size(); ++i) {
     const std::string key = std::string("Stack_Bed") + ward[i];
-    Stack(b, stacks, key, key, kBeds[i] + glm::vec3(-0.5f, 0.0f, -1.4f), {2, 3, 2}, {0.5f, 0.12f, 0.32f}, 0.1f,
-          false);
+    Stack(b, stacks, key, key, kBeds[i] + glm::vec3(-0.5f, 0.0f, -1.4f), {2, 3, 2}, {0.5f, 0.12f, 0.32f},
+          kStackDeplete.bed, false);
   }
 }
 
 // ---- Areas. ----
 
 struct AreaSpec {
-  const AreaPlace& place;
+  AreaPlace place;
   std::vector<UnlockResource> price;
   Component* target;
   std::vector<UnlockableArea*> after;
@@ -477,8 +476,6 @@ Component& Several(GameObject& node, std::vector<Component*> targets) {
 void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
   GameObject& areas = b.Object("Areas", {}, &stock);
   GameObject& targets = b.Object("AreaTargets", {}, &stock);
-  ItemType& cash = Asset<ItemType>("Cash");
-  auto price = [&](int count) { return std::vector<UnlockResource>{{&cash, count}}; };
   auto levelUp = [&](const char* name, const char* level) -> Component& {
     GameObject& o = b.Object(name, {}, &targets);
     Unlockable_Upgrade& u = o.AddComponent<Unlockable_Upgrade>();
@@ -497,53 +494,67 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
   auto placeholder = [&](const char* name, glm::vec3 at, glm::vec4 color, const char* label) -> Component& {
     return Placeholder(b, targets, name, at, color, label);
   };
-  auto at = [&](int i) -> const AreaPlace& { return kAreas[static_cast<size_t>(i)]; };
+  // The area `id`, its pad and its price from its row of the tuning.
+  auto area = [&](std::string_view id, Component* target, std::vector<UnlockableArea*> after) -> UnlockableArea& {
+    const AreaTuning row = AreaNumbers(id);
+    std::vector<UnlockResource> price;
+    for (const PriceLine& line : row.price) {
+      if (!line.kind.empty()) price.emplace_back(&Asset<ItemType>(line.kind), line.count);
+    }
+    return Area(b, areas, {{id, row.pad}, std::move(price), target, std::move(after)});
+  };
   const glm::vec4 staff{0.45f, 0.7f, 0.95f, 1}, ward{0.75f, 0.9f, 0.98f, 1}, decor{0.95f, 0.6f, 0.7f, 1};
 
-  Area(b, areas, {at(0), price(20), &group("BandageLab", {l.bandageShelf, l.bandageTable,
-                                                                                   &levelUp("Level_Bandage", "PlayerLevel")}), {}});
-  Area(b, areas, {at(1), price(30), &group("WardA", {&placeholder("WardA_Curtains", {-1, 0, 12.6f}, ward, "Ward A"),
-                                                                           &levelUp("Level_WardA", "PlayerLevel")}), {}});
-  Area(b, areas, {at(2), price(60), &group("PillLab", {l.herbGarden, l.pillShelf, l.pillPress,
-                                                                               &levelUp("Level_PillLab", "PlayerLevel")}), {}});
-  UnlockableArea& cashier = Area(b, areas, {at(3), price(100), &placeholder("Cashier", {9, 0, -11.2f}, staff, "Cashier"), {}});
-  Area(b, areas, {at(4), price(80), &placeholder("Stocker", {-3, 0, -6}, staff, "Stocker"), {&cashier}});
-  UnlockableArea& wardB = Area(b, areas, {at(5), price(120), &group("WardB", {&placeholder("WardB_Curtains", {8, 0, 12.6f}, ward, "Ward B"),
-                                                                            &levelUp("Level_WardB", "PlayerLevel")}), {&cashier}});
+  area("Area_BandageTable",
+       &group("BandageLab", {l.bandageShelf, l.bandageTable, &levelUp("Level_Bandage", "PlayerLevel")}), {});
+  area("Area_WardA",
+       &group("WardA",
+              {&placeholder("WardA_Curtains", {-1, 0, 12.6f}, ward, "Ward A"), &levelUp("Level_WardA", "PlayerLevel")}),
+       {});
+  area("Area_PillLab",
+       &group("PillLab", {l.herbGarden, l.pillShelf, l.pillPress, &levelUp("Level_PillLab", "PlayerLevel")}), {});
+  UnlockableArea& cashier = area("Area_Cashier", &placeholder("Cashier", {9, 0, -11.2f}, staff, "Cashier"), {});
+  area("Area_Stocker", &placeholder("Stocker", {-3, 0, -6}, staff, "Stocker"), {&cashier});
+  UnlockableArea& wardB = area("Area_WardB",
+                               &group("WardB", {&placeholder("WardB_Curtains", {8, 0, 12.6f}, ward, "Ward B"),
+                                                &levelUp("Level_WardB", "PlayerLevel")}),
+                               {&cashier});
 
   GameObject& donation = b.Object("DonationBox", {-3, 0, -13}, &targets);
   b.Block("Box", {-3, 0, -13}, {0.8f, 1.0f, 0.8f}, kPalette.desk, 0, &donation);
   CashStack& donationStack = Stack(b, donation, "Stack_Donation", "Stack_Donation", kDonationStackCorner, {2, 4, 2},
-                                   {0.5f, 0.12f, 0.32f}, 0.1f, true);
+                                   {0.5f, 0.12f, 0.32f}, kStackDeplete.donation, true);
   GameObject& spawn = b.Object("Slot", {-3, 1.1f, -13}, &donation);
   AutoCashGenerator& generator = donation.AddComponent<AutoCashGenerator>();
   generator.cash = Ref<PickupItem_Cash>(&Template<PickupItem_Cash>("CashNote"));
   generator.stack = Ref<CashStack>(&donationStack);
-  generator.spawnRate = ScriptableProperty<float>::Constant(5.0f);
+  generator.spawnRate = ScriptableProperty<float>::Constant(kDonationBox.noteSeconds);
   generator.cashValue = ScriptableProperty<int>::Shared(Asset<ScriptableInt>("DonationValue"));
   generator.spawnPoint = Ref<Transform>(&spawn.transform());
   generator.accumulationText = Ref<Text>(&WorldLabel(b, donation, "Amount", "0/0", {0.0f, 1.9f, 0.0f}).text);
-  UnlockableArea& donationArea = Area(b, areas, {at(6), price(50), &generator, {&cashier}});
-  UnlockableArea& waiting1 = Area(b, areas, {at(7), price(100), &customers("Waiting1"), {&cashier}});
+  UnlockableArea& donationArea = area("Area_Donation", &generator, {&cashier});
+  UnlockableArea& waiting1 = area("Area_Waiting1", &customers("Waiting1"), {&cashier});
 
-  UnlockableArea& syrupLine = Area(b, areas, {at(8), price(200), &group("SyrupLab", {l.rail, l.syrupMixer, l.syrupShelf,
-                                                                                   &levelUp("Level_SyrupLine", "PlayerLevel")}), {&wardB}});
-  Area(b, areas, {at(9), price(120), &placeholder("Cleaner", {1, 0, -10}, staff, "Cleaner"), {&wardB}});
-  UnlockableArea& plants = Area(b, areas, {at(10), price(50), &placeholder("Planters", {3, 0, -13.3f}, {0.4f, 0.7f, 0.35f, 1}, "Planters"), {&donationArea}});
+  UnlockableArea& syrupLine = area(
+      "Area_SyrupLine",
+      &group("SyrupLab", {l.rail, l.syrupMixer, l.syrupShelf, &levelUp("Level_SyrupLine", "PlayerLevel")}), {&wardB});
+  area("Area_Cleaner", &placeholder("Cleaner", {1, 0, -10}, staff, "Cleaner"), {&wardB});
+  UnlockableArea& plants = area(
+      "Area_Plants", &placeholder("Planters", {3, 0, -13.3f}, {0.4f, 0.7f, 0.35f, 1}, "Planters"), {&donationArea});
 
   GameObject& yard = b.Object("BackYard", {0, 0, 14}, &targets);
   ObjectActivator& gate = Placeholder(b, yard, "YardGate", {0, 0, 15.2f}, {0.6f, 0.45f, 0.3f, 1}, "Back yard");
-  UnlockableArea& backYard = Area(b, areas, {at(11), price(100), &gate, {&wardB}});
-  // The yard wants an experienced doctor: below level 6 the pad says so (it does not stop
+  UnlockableArea& backYard = area("Area_BackYard", &gate, {&wardB});
+  // The yard wants an experienced doctor: below its level the pad says so (it does not stop
   // the purchase).
   LevelCheck& check = backYard.gameObject().AddComponent<LevelCheck>();
-  check.requiredLevel = 6;
+  check.requiredLevel = AreaNumbers("Area_BackYard").requiredLevel;
   check.playerLvl = &Asset<ScriptableInt>("PlayerLevel");
   GameObject& pad = *backYard.content;
   GameObject& warning = b.Object("LevelWarning", pad.transform().position(), &pad);
   WorldLabel(b, warning, "Needs", "Needs level", {0.0f, 2.2f, 0.9f}, 300, 60, 40, {0.8f, 0.2f, 0.15f, 1});
-  check.level_txt = Ref<Text>(&WorldLabel(b, warning, "Level", "6", {0.0f, 1.8f, 0.9f}, 120, 60, 48,
-                                          {0.8f, 0.2f, 0.15f, 1})
+  check.level_txt = Ref<Text>(&WorldLabel(b, warning, "Level", std::to_string(check.requiredLevel), {0.0f, 1.8f, 0.9f},
+                                          120, 60, 48, {0.8f, 0.2f, 0.15f, 1})
                                    .text);
   check.lock_anim = Ref<GameObject>(&warning);
   TriggerCall& relay = pad.AddComponent<TriggerCall>();
@@ -555,21 +566,20 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
   check.Listen(relay.onEnter, carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerEnter)));
   check.Listen(relay.onExit, carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerExit)));
 
-  Area(b, areas, {at(12), price(150), &placeholder("MaterialCarrier", {-12, 0, -8}, staff, "Carrier"), {&syrupLine}});
-  ItemType& wood = Asset<ItemType>("Wood");
-  UnlockableArea& wardC = Area(b, areas, {at(13), {{&cash, 200}, {&wood, 10}}, &group("WardC", {&placeholder("WardC_Curtains", {-14.5f, 0, 10.5f}, ward, "Ward C"),
-                                                                                              &levelUp("Level_WardC", "PlayerLevel")}), {&syrupLine}});
-  UnlockableArea& decor1 = Area(b, areas, {at(14), price(80), &levelUp("Decor1", "LobbyDecorLevel"), {&plants}});
-  Area(b, areas, {at(15), price(160), &levelUp("Decor2", "LobbyDecorLevel"), {&decor1}});
-  ItemType& aloe = Asset<ItemType>("Aloe");
-  Area(b, areas, {at(16), {{&cash, 120}, {&aloe, 6}}, &placeholder("HealingGarden", {11.5f, 0, 17.5f}, decor, "Healing garden"), {&backYard}});
-  UnlockableArea& waiting2 = Area(b, areas, {at(17), price(200), &customers("Waiting2"), {&waiting1, &wardC}});
-  UnlockableArea& waiting3 = Area(b, areas, {at(18), price(300), &customers("Waiting3"), {&waiting2}});
+  area("Area_Carrier", &placeholder("MaterialCarrier", {-12, 0, -8}, staff, "Carrier"), {&syrupLine});
+  UnlockableArea& wardC = area("Area_WardC",
+                               &group("WardC", {&placeholder("WardC_Curtains", {-14.5f, 0, 10.5f}, ward, "Ward C"),
+                                                &levelUp("Level_WardC", "PlayerLevel")}),
+                               {&syrupLine});
+  UnlockableArea& decor1 = area("Area_Decor1", &levelUp("Decor1", "LobbyDecorLevel"), {&plants});
+  area("Area_Decor2", &levelUp("Decor2", "LobbyDecorLevel"), {&decor1});
+  area("Area_HealingGarden", &placeholder("HealingGarden", {11.5f, 0, 17.5f}, decor, "Healing garden"), {&backYard});
+  UnlockableArea& waiting2 = area("Area_Waiting2", &customers("Waiting2"), {&waiting1, &wardC});
+  UnlockableArea& waiting3 = area("Area_Waiting3", &customers("Waiting3"), {&waiting2});
   GameObject& next = b.Object("NextClinic", {13, 0, -17.5f}, &targets);
   next.AddComponent<WorldSwap>();
   ObjectActivator& sign = Placeholder(b, next, "ComingSoon", {13, 0, -18.5f}, decor, "Coming soon");
-  Area(b, areas, {at(19), {{&cash, 1000}, {&Asset<ItemType>("Gem"), 20}},
-                  &Several(next, {next.GetComponent<WorldSwap>(), &sign}), {&waiting3}});
+  area("Area_NextClinic", &Several(next, {next.GetComponent<WorldSwap>(), &sign}), {&waiting3});
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "core/LoadManager.h"
 
+#include <string>
+
 #include "core/ILoadable.h"
 #include "core/LevelLoad.h"
+#include "platform/base/ContentError.h"
+#include "platform/scene/GameObject.h"
 
 namespace clinic {
 
@@ -13,8 +17,12 @@ void LoadManager::Awake() {
 }
 
 void LoadManager::Start() {
-  for (const auto& preload : prefabPreloads) {
-    if (PooledMonobehaviour* p = preload.get()) p->PreLoad();
+  for (size_t i = 0; i < prefabPreloads.size(); ++i) {
+    if (PooledMonobehaviour* p = prefabPreloads[i].get()) {
+      p->PreLoad();
+    } else {
+      ContentError::Report(gameObject().name(), "preload " + std::to_string(i + 1) + " has no template");
+    }
   }
 }
 

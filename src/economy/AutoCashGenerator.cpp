@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/GameObject.h"
+#include "platform/base/ContentError.h"
 #include "platform/time/Time.h"
 
 namespace clinic {
@@ -27,6 +28,8 @@ void AutoCashGenerator::Unlock(bool unlock) {
     Unsubscribe();
     return;
   }
+  if (!cash) ContentError::Report(gameObject().name(), "has no cash note template (cash)");
+  if (!(spawnRate.Value() > 0.0f)) ContentError::Report(gameObject().name(), "spawnRate must be > 0 (seconds a note)");
   const CashStack* s = stack.get();
   const long long most = s ? static_cast<long long>(s->Capacity()) * std::max(cashValue.Value(), 0) : 0;
   maxCashAmount_ = static_cast<int>(std::min<long long>(most, INT_MAX));

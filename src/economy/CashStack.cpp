@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/LevelLoad.h"
+#include "platform/base/ContentError.h"
 #include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/base/Maths.h"
@@ -60,6 +61,8 @@ void CashStack::Awake() {
 }
 
 void CashStack::Start() {
+  if (!cashPrefab) ContentError::Report(gameObject().name(), "has no cash note template (cashPrefab)");
+  if (!(depleteRate > 0.0f)) ContentError::Report(gameObject().name(), "depleteRate must be > 0 (seconds between notes)");
   maxCount_ = Capacity();
   Restore();
 }

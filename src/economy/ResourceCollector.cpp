@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/physics/Collider.h"
+#include "platform/base/ContentError.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Maths.h"
 #include "platform/base/Random.h"
@@ -47,6 +48,10 @@ void ResourceCollector::Initiate(const std::vector<UnlockResource>& resources, B
   for (const UnlockResource& r : resources) {
     if (!r.type || Find(r.type)) continue;
     requiredResources_.push_back(ItemAmount{r.type, std::max(r.Count, 0)});
+  }
+  if (requiredResources_.empty()) ContentError::Report(gameObject().name(), "was given an empty price to collect");
+  if (!(cashSpawnRate > 0.0f)) {
+    ContentError::Report(gameObject().name(), "cashSpawnRate must be > 0 (seconds between payment steps)");
   }
   finished_ = false;
   if (initiated_) {

@@ -53,6 +53,7 @@ class ResourceCollector : public ComponentOf<ResourceCollector>, public IItemCon
 
   // Sets the price anew: the remaining amount of each kind, in order. A kind listed twice
   // keeps its first line; lines without a kind are left out and counts below 0 read as 0.
+  // Nothing at all to collect is a content error.
   void Initiate(const std::vector<UnlockResource>& resources, BuyCallback callback);
   void Initiate(ItemType* type, int count, BuyCallback callback);
   bool initiated() const { return initiated_; }

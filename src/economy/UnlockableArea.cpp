@@ -1,9 +1,11 @@
 #include "economy/UnlockableArea.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/ItemType.h"
 #include "core/LevelLoad.h"
+#include "platform/base/ContentError.h"
 #include "platform/store/Prefs.h"
 
 namespace clinic {
@@ -88,7 +90,30 @@ void UnlockableArea::Awake() {
   if (keygenerator_) Listen(LevelLoad::OnSaveData, &UnlockableArea::Save);
 }
 
+// The authored price: at least one line, each of a kind, costing something, no kind twice.
+void UnlockableArea::CheckPrice() const {
+  const std::string& who = gameObject().name();
+  if (std::none_of(price_.begin(), price_.end(), [](const UnlockResource& r) { return r.type; })) {
+    ContentError::Report(who, "has an empty price: the area would never open");
+    return;
+  }
+  for (size_t i = 0; i < price_.size(); ++i) {
+    const UnlockResource& r = price_[i];
+    const std::string line = "price line " + std::to_string(i + 1);
+    if (!r.type) {
+      ContentError::Report(who, line + " names no item kind");
+    } else if (r.Count <= 0) {
+      ContentError::Report(who, line + " (" + r.type->Name + ") costs " + std::to_string(r.Count) +
+                                    ": every line must cost something");
+    } else if (std::any_of(price_.begin(), price_.begin() + static_cast<long>(i),
+                           [&r](const UnlockResource& e) { return e.type == r.type; })) {
+      ContentError::Report(who, line + " lists " + r.type->Name + " a second time");
+    }
+  }
+}
+
 void UnlockableArea::Start() {
+  CheckPrice();
   if (GameObject* c = content.get()) c->SetActive(state_ == UnlockAreaState::InProgress && !locked_);
   // An area bought before its first frame has told its target already.
   if (!justUnlocked_) {
@@ -146,7 +171,8 @@ void UnlockableArea::SetLock(bool locked) {
 
 void UnlockableArea::ActivateArea() {
   if (locked_ || state_ == UnlockAreaState::Finished) return;
-  // An empty price is a mistake in the content: such an area never opens.
+  // An empty price is a mistake in the content (reported at the first frame): such an area
+  // never opens.
   if (std::none_of(resource.begin(), resource.end(), [](const UnlockResource& r) { return r.type; })) return;
   UnsubscribeDependencies();
   // Opened again while open (a tutorial step releasing an area already for sale): what

@@ -35,7 +35,8 @@ class UnlockableArea : public ComponentOf<UnlockableArea> {
   Ref<Component> targetBehaviour;  // must implement IUnlockable
   Ref<GameObject> content;         // holds the ResourceCollector
   // The price. At creation the counts become the saved amounts still to pay, when a save
-  // exists. A kind may appear once.
+  // exists. A kind may appear once; an empty price, a line without a kind and a line that
+  // costs nothing are content errors.
   std::vector<UnlockResource> resource;
   std::vector<Ref<UnlockableArea>> dependentAreas;
 
@@ -79,6 +80,7 @@ class UnlockableArea : public ComponentOf<UnlockableArea> {
  private:
   static inline Registry<UnlockableArea> registry_;
   void InitiateCollector();
+  void CheckPrice() const;
   void SubscribeDependencies();
   void UnsubscribeDependencies();
   void OnDependencyFinished() { CheckUnlockCondition(false); }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/physics/Collider.h"
+#include "platform/base/ContentError.h"
 #include "platform/scene/GameObject.h"
 #include "player/Container.h"
 
@@ -29,6 +30,10 @@ void CarrierQueue::OnTriggerEnter(Collider& other) {
 
 void CarrierQueue::OnTriggerExit(Collider& other) {
   if (Container* carrier = CarrierOf(other)) Leave(*carrier);
+}
+
+void CarrierQueue::Start() {
+  if (!(Interval() > 0.0f)) ContentError::Report(gameObject().name(), "the serving rate must be > 0 (seconds an item)");
 }
 
 void CarrierQueue::Enter(Container& carrier) {

@@ -27,6 +27,8 @@ class CarrierQueue : public ComponentOf<CarrierQueue> {
   Container* servedContainer() const { return serving() ? served_.get() : nullptr; }
   Container* inQueueContainer() const { return inQueueContainer_.get(); }
 
+  // A serving rate of 0 or less is a content error.
+  void Start() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
   // A switched-off zone hears no more exits: it lets everybody go.

@@ -7,6 +7,7 @@
 #include "core/ItemType.h"
 #include "platform/animation/Animation.h"
 #include "platform/scene/GameObject.h"
+#include "platform/base/ContentError.h"
 #include "platform/base/Maths.h"
 #include "platform/time/Time.h"
 #include "platform/scene/Transform.h"
@@ -39,6 +40,9 @@ void HoarderRailFill::Unlock(bool unlock) {
 void HoarderRailFill::Initiate() {
   if (initiated_) return;
   initiated_ = true;
+  // A rate of 0 or less would bring one item and no more; a speed of 0 or less, none ever.
+  if (!(SpawnRate > 0.0f)) ContentError::Report(gameObject().name(), "SpawnRate must be > 0 (seconds an item)");
+  if (!(railSpeed > 0.0f)) ContentError::Report(gameObject().name(), "railSpeed must be > 0 (units a second)");
   const Transform* end = railEndPoint.get();
   const glm::vec3 rail = (end ? end->position() : StartPos()) - StartPos();
   railLengthSqr_ = glm::dot(rail, rail);

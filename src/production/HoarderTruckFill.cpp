@@ -8,6 +8,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/base/AnimationCurve.h"
 #include "platform/scene/GameObject.h"
+#include "platform/base/ContentError.h"
 #include "platform/scene/Transform.h"
 #include "player/ItemTransfer.h"
 #include "production/ItemHoarder.h"
@@ -49,6 +50,10 @@ void HoarderTruckFill::Initiate() {
   ItemHoarder* pile = hoarder.get();
   if (initiated_ || !enabled() || !pile) return;
   initiated_ = true;
+  if (!(dropRate > 0.0f)) ContentError::Report(gameObject().name(), "dropRate must be > 0 (seconds an item)");
+  if (!(truckDuration.Value() > 0.0f)) {
+    ContentError::Report(gameObject().name(), "truckDuration must be > 0 (seconds between two trucks)");
+  }
   pile->Initiate();
   if (locked_) return;
   if (fillAtStart) FillPile(*pile, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"
+#include "platform/base/ContentError.h"
 #include "platform/scene/Transform.h"
 #include "player/PickupItem_Item.h"
 #include "workers/WorkerData.h"
@@ -32,6 +33,8 @@ void PickupItemSpawner::Unlock(bool unlock) {
 void PickupItemSpawner::Initiate() {
   if (initiated_) return;
   initiated_ = true;
+  if (!targetItem) ContentError::Report(gameObject().name(), "has no pickup template (targetItem)");
+  if (!(SpawnRate > 0.0f)) ContentError::Report(gameObject().name(), "SpawnRate must be > 0 (seconds to grow again)");
   const glm::vec3 origin = transform().position();
   translatedPoints_.clear();
   for (const glm::vec3& offset : _workerPoint) translatedPoints_.push_back(origin + offset);

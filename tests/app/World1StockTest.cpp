@@ -8,8 +8,11 @@
 
 #include "AppTestSupport.h"
 
+#include "content/Assets.h"
+#include "content/Tuning.h"
 #include "core/ItemType.h"
 #include "economy/CashStack.h"
+#include "economy/LevelCheck.h"
 #include "economy/ResourceCollector.h"
 #include "economy/UnlockableArea.h"
 #include "platform/scene/AssetRegistry.h"
@@ -20,6 +23,7 @@
 #include "production/ItemHoarder.h"
 #include "production/ItemShelf.h"
 #include "production/PickupItemSpawner.h"
+#include "platform/base/ContentError.h"
 #include "workers/WorkerData.h"
 
 namespace clinic {
@@ -134,6 +138,49 @@ TEST(World1StockTest, ThePillLabLaysHerbsInTheGardenAndEveryStackHasItsKey) {
                                             "World_1Stack_BedA2", "World_1Stack_BedB0", "World_1Stack_BedB1",
                                             "World_1Stack_BedB2", "World_1Stack_BedC0", "World_1Stack_BedC1",
                                             "World_1Stack_Donation"}));
+}
+
+// A designer changes an area's numbers in its row of the tuning: every area of the world is
+// built from the row with its id, pad, price and all.
+TEST(World1StockTest, EveryAreaIsBuiltFromTheTuningRowOfItsId) {
+  Stock world(Bought({}));
+  std::vector<std::string> built;
+  for (const auto& a : UnlockableArea::All()) built.push_back(a->gameObject().name());
+  std::vector<std::string> rows;
+  for (const content::AreaTuning& row : content::kAreas) rows.emplace_back(row.id);
+  EXPECT_EQ(built, rows) << "one area per row, each row once";
+
+  for (const content::AreaTuning& row : content::kAreas) {
+    SCOPED_TRACE(std::string(row.id));
+    const UnlockableArea* area = world.Get<UnlockableArea>(std::string(row.id).c_str());
+    ASSERT_NE(area, nullptr);
+    std::vector<std::pair<std::string, int>> price, authored;
+    for (const UnlockResource& r : area->Price()) price.emplace_back(r.type->Name, r.Count);
+    for (const content::PriceLine& line : row.price) {
+      if (!line.kind.empty()) authored.emplace_back(line.kind, line.count);
+    }
+    EXPECT_EQ(price, authored);
+    const glm::vec3 pad = area->transform().position();
+    EXPECT_EQ(pad, row.pad);
+    const LevelCheck* check = area->GetComponent<LevelCheck>();
+    EXPECT_EQ(check ? check->requiredLevel : 0, row.requiredLevel);
+  }
+}
+
+TEST(World1StockTest, AnAreaIdWithNoRowIsAContentError) {
+  ContentError::Capture errors;
+  const content::AreaTuning row = content::AreaNumbers("Area_WardD");
+  EXPECT_EQ(row.id, "Area_WardD");
+  EXPECT_TRUE(row.price[0].kind.empty() && row.price[1].kind.empty()) << "no price: such an area never opens";
+  EXPECT_EQ(errors.messages(),
+            std::vector<std::string>{"Area_WardD: has no row in the area tuning (kAreas in Tuning.h)"});
+  EXPECT_EQ(content::AreaNumbers("Area_WardC").price[1].count, 10);
+  EXPECT_EQ(errors.messages().size(), 1u);
+}
+
+TEST(World1StockDeathTest, ATemplateTheWorldAsksForThatIsNotRegisteredStopsTheBuildWithItsName) {
+  EXPECT_DEATH(content::NamedTemplate("Drop_Nothing"),
+               "content error: Drop_Nothing: no asset or template of this name is registered");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/SaveKey_Manual.h"
 #include "core/ScriptableFloat.h"
 #include "core/ScriptableInt.h"
+#include "platform/base/ContentError.h"
 #include "platform/time/Time.h"
 
 namespace clinic {
@@ -294,6 +295,17 @@ TEST_F(LevelLoadTest, ManagerFillsListedPoolsAtTheFirstFrame) {
   ASSERT_NE(ObjectPool::Existing(pills), nullptr);
   EXPECT_EQ(ObjectPool::Existing(crates)->availableCount(), 2u);
   EXPECT_EQ(ObjectPool::Existing(pills)->availableCount(), 5u);
+}
+
+TEST_F(LevelLoadTest, APreloadWithNoTemplateIsReportedAndTheOthersStillFill) {
+  Crate& crates = AssetRegistry::Instance().CreateTemplate("Crate").AddComponent<Crate>();
+  crates.initialPoolSize = 2;
+  ContentError::Capture errors;
+  Launch([&](LoadManager& m) { m.prefabPreloads = {Ref<PooledMonobehaviour>(), &crates}; });
+  Frames(3);
+  ASSERT_NE(ObjectPool::Existing(crates), nullptr);
+  EXPECT_EQ(ObjectPool::Existing(crates)->availableCount(), 2u);
+  EXPECT_EQ(errors.messages(), std::vector<std::string>{"LevelLoad: preload 1 has no template"});
 }
 
 TEST_F(LevelLoadTest, WorldBuiltAgainInOneRunLoadsAndSavesOnce) {

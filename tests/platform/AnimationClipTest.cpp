@@ -14,6 +14,7 @@
 #include "platform/animation/IColorTarget.h"
 #include "platform/animation/IFillTarget.h"
 #include "platform/EngineFixture.h"
+#include "platform/base/ContentError.h"
 
 namespace clinic::test {
 namespace {
@@ -144,6 +145,18 @@ TEST_F(AnimationClipTest, OnceOnlyClipEndsOnItsLastKeysAfterFiringEventsUpToItsE
   Seconds(1.0);
   EXPECT_THAT(bell->rings, ElementsAre(0, 1));
   EXPECT_THAT(bell->words, ElementsAre("done"));
+}
+
+TEST_F(AnimationClipTest, AnEventNamingAMethodNobodyDeclaresIsReportedAndTheOthersStillFire) {
+  ContentError::Capture errors;
+  AnimationClip pop("Pop", 0.5f);
+  pop.AddEvent(0.1f, "Rnig", 1).AddEvent(0.2f, "Ring", 2);
+  anim->clips = {pop};
+  anim->Play();
+  Seconds(0.5 + 5 * kFrame);
+  EXPECT_THAT(bell->rings, ElementsAre(2));
+  EXPECT_THAT(errors.messages(),
+              ElementsAre("Sign: animation event \"Rnig\": no component of the object declares a method of that name"));
 }
 
 struct PassCase {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/EngineFixture.h"
+#include "platform/base/ContentError.h"
+#include "platform/scene/CallList.h"
 #include "platform/time/Time.h"
 
 namespace clinic::test {
@@ -218,18 +220,57 @@ TEST_F(InvokeTest, CallsOutliveDeactivationButNotDestruction) {
 }
 
 TEST_F(InvokeTest, UnknownNamesAreRefusedAndBaseClassNamesFound) {
+  ContentError::Capture errors;
   Caller& c = AddCaller();
   EXPECT_FALSE(c.Invoke("Nope", 0.0f));
   EXPECT_FALSE(c.InvokeRepeating("Nope", 0.0f, 0.1f));
   EXPECT_FALSE(c.IsInvoking());
   EXPECT_FALSE(c.Invoke("Shout", 0.0f)) << "a derived class's method";
   EXPECT_EQ(scene().invokes().size(), 0u);
+  EXPECT_THAT(errors.messages(),
+              ElementsAre("Caller: delayed call \"Nope\": the component has no method of that name",
+                          "Caller: delayed call \"Nope\": the component has no method of that name",
+                          "Caller: delayed call \"Shout\": the component has no method of that name"));
 
   LoudCaller& loud = Create("Loud").AddComponent<LoudCaller>();
   EXPECT_TRUE(loud.Invoke("Shout", 0.0f));
   EXPECT_TRUE(loud.Invoke("Ping", 0.0f));
   Step();
   EXPECT_THAT(log.Take(), ElementsAre("Loud.Shout", "Loud.Ping"));
+  EXPECT_EQ(errors.messages().size(), 3u) << "names the class declares are no mistake";
+}
+
+// Cancelling or asking after a name the component does not declare is a misspelt name: it
+// could never match a call, so it is said out loud and changes nothing.
+TEST_F(InvokeTest, CancellingOrAskingAfterAnUnknownNameIsReported) {
+  Caller& c = AddCaller("Truck");
+  ASSERT_TRUE(c.Invoke("Ping", 0.1f));
+  const std::vector<std::function<void()>> mistakes = {
+      [&c] { c.CancelInvoke("Pingg"); },
+      [&c] { EXPECT_FALSE(c.IsInvoking("Pingg")); },
+  };
+  for (const auto& mistake : mistakes) {
+    ContentError::Capture errors;
+    mistake();
+    EXPECT_THAT(errors.messages(),
+                ElementsAre("Truck: delayed call \"Pingg\": the component has no method of that name"));
+  }
+  EXPECT_TRUE(c.IsInvoking("Ping")) << "the real call is untouched";
+  Step(10);
+  EXPECT_THAT(log.Take(), ElementsAre("Truck.Ping"));
+}
+
+TEST_F(InvokeTest, ACallListNamingAMethodItsTargetLacksIsReportedAndTheRestStillRun) {
+  ContentError::Capture errors;
+  Caller& door = AddCaller("Door");
+  Caller& bell = AddCaller("Bell");
+  CallList onOpen;
+  onOpen.Add(door, "Pnig");
+  onOpen.Add(bell, "Ping");
+  onOpen.Invoke();
+  EXPECT_THAT(log.Take(), ElementsAre("Bell.Ping"));
+  EXPECT_THAT(errors.messages(),
+              ElementsAre("Door: call list names \"Pnig\", a method its target does not declare"));
 }
 
 TEST_F(InvokeTest, FastRepeatRunsOnceAFrameWithoutHoldingBackOtherCalls) {

@@ -1,8 +1,11 @@
 #include "platform/animation/AnimationClip.h"
 
+#include <string>
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/base/ContentError.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/animation/IColorTarget.h"
@@ -88,6 +91,10 @@ bool AnimationEventSender::Send(GameObject& target, const AnimationEvent& event,
   target.GetComponents(components_);
   for (Component* c : components_) {
     if (const MethodTable::Method* m = c->Methods().Find(event.method)) calls_.push_back(Call{Ref<Component>(c), m});
+  }
+  if (calls_.empty()) {
+    ContentError::Report(target.name(), "animation event \"" + event.method +
+                                            "\": no component of the object declares a method of that name");
   }
   for (size_t i = 0; i < calls_.size(); ++i) {
     if (Component* c = calls_[i].target.get()) calls_[i].method->invoke(*c, *arg);

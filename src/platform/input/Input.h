@@ -49,6 +49,7 @@ enum class Key : uint8_t {
 // read as nothing pressed, at the default screen size, when there is none).
 class Input : public EngineSubsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Input;
   static constexpr int kDefaultScreenWidth = 1080;
   static constexpr int kDefaultScreenHeight = 1920;
   static constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);

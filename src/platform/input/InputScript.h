@@ -23,6 +23,7 @@ namespace clinic {
 // Positions are screen pixels, origin bottom left, y up (as Input reports them).
 class InputScript : public EngineSubsystem, private Input::Source {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::InputScript;
   explicit InputScript(Engine& engine);
 
   // The frame the next-frame forms schedule for.

@@ -32,6 +32,7 @@ class Input;
 // a release.
 class EventSystem : public EngineSubsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::InterfaceEvents;
   explicit EventSystem(Engine& engine);
 
   // ---- Gameplay: the current engine's interface. ----

@@ -38,6 +38,7 @@ struct NavMeshHit;
 // the same calls and the same seed of Random give the same positions on every run.
 class NavMeshWorld : public EngineSubsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Navigation;
   struct BuildSettings {
     float cellSize = 0.2f;        // horizontal voxel size of the bake
     float cellHeight = 0.1f;      // vertical voxel size

@@ -61,6 +61,7 @@ class Rigidbody;
 // none of the step's remaining reports, nor does the other side of its pairs.
 class PhysicsWorld : public EngineSubsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Physics;
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
 

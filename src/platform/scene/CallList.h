@@ -12,8 +12,9 @@ namespace clinic {
 
 // An authored list of calls: each names a target object, one of its registered methods,
 // and the method's authored argument. Copying the list with its object (instantiation)
-// redirects targets inside the copied tree to the copies. A call whose target is gone, or
-// whose method is not registered, is skipped.
+// redirects targets inside the copied tree to the copies. A call whose target is gone is
+// skipped; one naming a method the target does not declare is a content error, reported
+// and skipped.
 class CallList {
  public:
   struct Call {
@@ -35,11 +36,17 @@ class CallList {
       const Call& call = calls_[i];
       Object* target = call.target.get();
       if (!target) continue;
-      if (const MethodTable::Method* m = target->Methods().Find(call.method)) m->invoke(*target, call.arg);
+      if (const MethodTable::Method* m = target->Methods().Find(call.method)) {
+        m->invoke(*target, call.arg);
+      } else {
+        ReportUnknown(*target, call.method);
+      }
     }
   }
 
  private:
+  static void ReportUnknown(const Object& target, const std::string& method);
+
   std::vector<Call> calls_;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/scene/Component.h"
 
+#include <string>
 #include <utility>
 
+#include "platform/base/ContentError.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -88,7 +90,7 @@ bool Component::Invoke(std::string_view method, float delay) { return InvokeRepe
 bool Component::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
   if (!gameObject_ || destroyed_ || scene().dormant()) return false;
   const MethodTable::Method* m = Methods().Find(method);
-  if (!m) return false;
+  if (!m) return KnownMethod(method);
   scene().invokes().Add(*this, *m, delay, repeatRate);
   return true;
 }
@@ -98,13 +100,19 @@ void Component::CancelInvoke() {
 }
 
 void Component::CancelInvoke(std::string_view method) {
-  if (gameObject_) scene().invokes().Cancel(*this, method);
+  if (gameObject_ && KnownMethod(method)) scene().invokes().Cancel(*this, method);
 }
 
 bool Component::IsInvoking() const { return invokeCount_ > 0; }
 
 bool Component::IsInvoking(std::string_view method) const {
-  return gameObject_ && scene().invokes().Has(*this, method);
+  return gameObject_ && KnownMethod(method) && scene().invokes().Has(*this, method);
+}
+
+bool Component::KnownMethod(std::string_view method) const {
+  if (Methods().Find(method)) return true;
+  return ContentError::Report(gameObject_ ? gameObject_->name() : name(),
+                              "delayed call \"" + std::string(method) + "\": the component has no method of that name");
 }
 
 }  // namespace clinic

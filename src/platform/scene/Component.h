@@ -99,7 +99,8 @@ class Component : public Object {
 
   // Delayed calls of a method by its registered name. They keep running while the object is
   // inactive and are dropped when the component is destroyed. A delay of 0 runs on the next
-  // frame. Unknown names are ignored (false).
+  // frame. A name the component does not declare is a content error (reported, then
+  // nothing is scheduled, cancelled or found: false).
   bool Invoke(std::string_view method, float delay);
   bool InvokeRepeating(std::string_view method, float delay, float repeatRate);
   void CancelInvoke();
@@ -202,6 +203,9 @@ class Component : public Object {
   void DropWhileEnabled();
   friend class RoutineScheduler;
   friend class InvokeQueue;
+
+  // True when the component declares `method`; reports the content error otherwise.
+  bool KnownMethod(std::string_view method) const;
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;

@@ -1,6 +1,10 @@
 #include "platform/scene/Engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
@@ -12,7 +16,8 @@ Engine::Engine() : previous_(current_) { current_ = this; }
 Engine::~Engine() {
   ForEachSubsystem([](EngineSubsystem& s) { s.OnSceneClearing(); });
   scene_.Clear(false);
-  subsystems_.clear();
+  // Last first: a subsystem may hold on to one placed before it (the interface to the input).
+  while (!subsystems_.empty()) subsystems_.pop_back();
   Prefs::Commit();
   current_ = previous_;
 }
@@ -22,7 +27,8 @@ Engine& Engine::Current() {
   return *current_;
 }
 
-// The order of one frame. Everything the game does happens in one of these steps.
+// The order of one frame. Everything the game does happens in one of these steps. Where
+// a step runs the subsystems' hooks, they run in SubsystemOrder (EngineSubsystem.h).
 //
 //  1. The clock advances (frame time, unscaled time, frame count); subsystems' frame start
 //     (input), then OnFrameStart.
@@ -67,6 +73,29 @@ void Engine::Frame(double deltaSeconds) {
     if (pendingLoad_) pendingLoad_->done_ = true;
     pendingLoad_.reset();
   }
+}
+
+void Engine::AddSubsystem(SubsystemEntry entry) {
+  const size_t at = FirstSubsystemAfter(entry.order);
+  if (at > 0 && subsystems_[at - 1].order == entry.order) {
+    std::fprintf(stderr, "engine: subsystems %s and %s share a place in SubsystemOrder\n",
+                 typeid(*subsystems_[at - 1].instance).name(), typeid(*entry.instance).name());
+    std::abort();
+  }
+  subsystems_.insert(subsystems_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+}
+
+size_t Engine::FirstSubsystemAfter(SubsystemOrder order) const {
+  const auto after = std::upper_bound(subsystems_.begin(), subsystems_.end(), order,
+                                      [](SubsystemOrder o, const SubsystemEntry& e) { return o < e.order; });
+  return static_cast<size_t>(after - subsystems_.begin());
+}
+
+std::vector<EngineSubsystem*> Engine::subsystems() const {
+  std::vector<EngineSubsystem*> all;
+  all.reserve(subsystems_.size());
+  for (const SubsystemEntry& s : subsystems_) all.push_back(s.instance.get());
+  return all;
 }
 
 void Engine::SendPause(bool paused) {

@@ -54,13 +54,14 @@ class Engine {
   const std::string& activeSceneName() const;
 
   // The engine's subsystem of type T, made on first use (T takes the Engine& in its
-  // constructor). Subsystems outlive the objects of the scene.
+  // constructor) and placed by T::kOrder, so its hooks run in SubsystemOrder however late
+  // it was made. Subsystems outlive the objects of the scene.
   template <class T>
   T& Subsystem() {
     if (T* found = FindSubsystem<T>()) return *found;
     auto made = std::make_unique<T>(*this);
     T& ref = *made;
-    subsystems_.push_back(SubsystemEntry{KeyOf<T>(), std::move(made)});
+    AddSubsystem(SubsystemEntry{KeyOf<T>(), T::kOrder, std::move(made)});
     return ref;
   }
   // (A pointer compare per subsystem: no type names are compared.)
@@ -72,6 +73,9 @@ class Engine {
     }
     return nullptr;
   }
+
+  // The subsystems made so far, in the order their hooks run.
+  std::vector<EngineSubsystem*> subsystems() const;
 
   // Hooks for code the engine calls at fixed points of each frame (tests, tools).
   Event<> OnFrameStart;   // after the clock advanced, before Start
@@ -90,17 +94,26 @@ class Engine {
   }
   struct SubsystemEntry {
     const void* key;
+    SubsystemOrder order;
     std::unique_ptr<EngineSubsystem> instance;
   };
+  void AddSubsystem(SubsystemEntry entry);
+  size_t FirstSubsystemAfter(SubsystemOrder order) const;
+  // In SubsystemOrder. A subsystem made during a hook joins at its place: it runs in this
+  // pass when its place is still to come, and from the next pass otherwise.
   template <class Fn>
   void ForEachSubsystem(Fn fn) {
-    for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i].instance);
+    for (size_t i = 0; i < subsystems_.size();) {
+      const SubsystemOrder order = subsystems_[i].order;
+      fn(*subsystems_[i].instance);
+      i = FirstSubsystemAfter(order);
+    }
   }
 
   static inline Engine* current_ = nullptr;
   Engine* previous_;
   Scene scene_;
-  std::vector<SubsystemEntry> subsystems_;  // cleared only after the scene is empty
+  std::vector<SubsystemEntry> subsystems_;  // in SubsystemOrder; cleared only after the scene is empty
   std::vector<SceneEntry> scenes_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
