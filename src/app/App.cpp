@@ -135,7 +135,7 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
       std::fprintf(stderr, "clinic: --record: %s\n", error.c_str());
       code = 1;
     } else {
-      engine.LoadScene(LevelLoad::StartScene);
+      engine.LoadScene(options.skipStart ? LevelLoad::StartScene : content::kLaunchScene);
       if (options.bench) {
         FrameTimes times;
         GameLoop::Run(engine, frames.value_or(kBenchFrames), false, &times);
@@ -192,6 +192,10 @@ int RunApp(int argc, char** argv) {
   auto* autoplayOpt = app.add_flag("--autoplay", options.autoplay,
                                    "Let the bot play: it starts the game and walks a tour of the clinic by dragging");
   replayOpt->excludes(autoplayOpt);
+  bool skipStart = false;
+  app.add_flag("--skip-start", skipStart,
+               "Open the clinic at once, without the start and loading screens (implied by --headless, --autoplay, "
+               "--record and --replay)");
   auto* reportOpt = app.add_option("--report", reportFile, "Write a JSON summary of the run to FILE at its end")
                         ->type_name("FILE");
   std::string windowSize;
@@ -251,6 +255,10 @@ int RunApp(int argc, char** argv) {
     options.screenshot = screenshot;
   }
   options.seedGiven = static_cast<bool>(*seedOpt);
+  // Nobody taps the start screen of a run without a window or of the bot, and a recording
+  // begins in the world, so its replay does too.
+  options.skipStart = skipStart || options.headless || options.autoplay || !options.recordFile.empty() ||
+                      !options.replayFile.empty();
   if (!dataDir.empty()) {
     options.dataDir = dataDir;
   } else if (auto folder = DefaultDataFolder()) {

@@ -21,6 +21,9 @@ struct AppOptions {
   std::filesystem::path replayFile;  // --replay: the session's input comes from there
   std::filesystem::path reportFile;  // --report: JSON written at the end of the run
   bool autoplay = false;             // the bot plays
+  // Open the first world at once, without the start and loading screens: --skip-start, and
+  // implied by --headless, --autoplay, --record and --replay (recordings begin in the world).
+  bool skipStart = false;
   int windowWidth = 540;             // --window WxH (portrait by default)
   int windowHeight = 960;
   std::filesystem::path screenshot;  // --screenshot: save the last frame drawn as a PNG and stop

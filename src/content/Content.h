@@ -16,5 +16,8 @@ void RegisterAll();
 
 // The scenes by build index: 0 "Start", 1 "Loading", 2 "World_1".
 std::vector<Engine::SceneEntry> SceneList();
+// The scene the game opens on launch: the start screen. A tap on it opens the loading
+// screen, which opens the world the level number picks.
+inline constexpr int kLaunchScene = 0;
 
 }  // namespace clinic::content

@@ -14,7 +14,9 @@ void PaymentPadDisplay::Refresh() {
   const long long left = std::max(c->LeftTotal(), 0LL);
   if (left == shown_) return;
   shown_ = left;
-  if (Text* text = board.get()) text->text = std::to_string(left);
+  for (const Line& line : lines) {
+    if (Text* text = line.text.get()) text->text = std::to_string(std::max(c->LeftAmount(line.type), 0));
+  }
   if (Transform* disc = fill.get()) {
     const float paid = price > 0 ? 1.0f - static_cast<float>(left) / static_cast<float>(price) : 1.0f;
     const float s = std::clamp(paid, 0.0f, 1.0f);

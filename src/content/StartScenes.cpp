@@ -54,6 +54,7 @@ void BuildStart(Scene& scene) {
   Text& titleText = title.AddComponent<Text>();
   titleText.text = "Tap to start";
   titleText.fontSize = 90;
+  titleText.color = {0.1f, 0.33f, 0.42f, 1.0f};  // deep teal, to read well on the pale sky
   titleText.raycastTarget = false;
   start.content = Ref<GameObject>(&startContent);
   startContent.SetActive(false);
@@ -72,13 +73,29 @@ void BuildLoading(Scene& scene) {
   b.Object("LevelManager").AddComponent<LevelManager>().allScenes = {"World_1"};
   GameObject& canvas = b.Object("LoadingCanvas");
   canvas.AddComponent<Canvas>();
+  // A dark track along the bottom, and the bar filling it from the left.
+  GameObject& track = FullScreen(b, "LoadingTrack", canvas);
+  track.GetComponent<RectTransform>()->Set({0.2f, 0.1f}, {0.8f, 0.12f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Image& trackImage = track.AddComponent<Image>();
+  trackImage.color = {0.1f, 0.33f, 0.42f, 1.0f};
+  trackImage.raycastTarget = false;
   GameObject& bar = FullScreen(b, "LoadingBar", canvas);
   bar.GetComponent<RectTransform>()->Set({0.2f, 0.1f}, {0.8f, 0.12f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   Image& fill = bar.AddComponent<Image>();
   fill.type = Image::Type::Filled;
+  fill.color = {0.98f, 0.85f, 0.25f, 1.0f};
   fill.SetFillAmount(0.0f);
   fill.raycastTarget = false;
-  b.Object("Loading").AddComponent<Loading>().loadingBar = Ref<Image>(&fill);
+  GameObject& label = b.Object("LoadingTitle", {}, &canvas);
+  label.AddComponent<RectTransform>().Set({0.5f, 0.16f}, {0.5f, 0.16f}, {0.5f, 0.5f}, {0, 0}, {800, 120});
+  Text& labelText = label.AddComponent<Text>();
+  labelText.text = "Loading";
+  labelText.fontSize = 60;
+  labelText.color = {0.1f, 0.33f, 0.42f, 1.0f};
+  labelText.raycastTarget = false;
+  Loading& loading = b.Object("Loading").AddComponent<Loading>();
+  loading.loadingBar = Ref<Image>(&fill);
+  loading.fillSeconds = 0.6f;
 }
 
 }  // namespace clinic::content

@@ -168,6 +168,10 @@ struct MotorTuning {
 };
 inline constexpr MotorTuning kMotor{10.0f, 0.45f, 15.0f, 90.0f, 0.65f, 0.25f};
 
+// The radius of an area's payment pad: as drawn, and as it pays (the player pays while the
+// centre of its feet is on the pad).
+inline constexpr float kPadRadius = 0.95f;
+
 // The camera rig, relative to the player, and its follow.
 struct CameraTuning {
   float height, back, pitch;

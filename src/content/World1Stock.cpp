@@ -24,6 +24,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/interface/Canvas.h"
 #include "platform/physics/Collider.h"
 #include "platform/interface/Image.h"
@@ -411,11 +412,16 @@ UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   key.CustomKey = std::string(s.place.id);
 
   GameObject& content = b.Object("Pad", s.place.pad, &node);
-  BoxCollider& zone = content.AddComponent<BoxCollider>();
+  // The zone pays exactly while the player's feet are on the drawn disc: a round upright
+  // zone that the player's body, kMotor.radius wide, touches once its centre is within
+  // kPadRadius of the pad's.
+  CapsuleCollider& zone = content.AddComponent<CapsuleCollider>();
   zone.isTrigger = true;
+  zone.radius = kPadRadius - kMotor.radius;
+  zone.height = 2.0f;
   zone.center = {0.0f, 1.0f, 0.0f};
-  zone.size = {1.8f, 2.0f, 1.8f};
-  b.Shape(content, PrimitiveShape::Cylinder, {1.9f, 0.04f, 1.9f}, {0.98f, 0.85f, 0.25f, 1}, {0.0f, 0.02f, 0.0f})
+  b.Shape(content, PrimitiveShape::Cylinder, {2.0f * kPadRadius, 0.04f, 2.0f * kPadRadius}, {0.98f, 0.85f, 0.25f, 1},
+          {0.0f, 0.02f, 0.0f})
       .castShadows = false;
   b.Shape(content, PrimitiveShape::Cylinder, {1.55f, 0.05f, 1.55f}, {1.0f, 0.93f, 0.62f, 1}, {0.0f, 0.025f, 0.0f})
       .castShadows = false;
@@ -430,19 +436,20 @@ UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   collector.customInventory = &Asset<Inventory>("CurrencyInventory");
   collector.vpcCurve = AnimationCurve::Smooth({{0.0f, 1.0f}, {10.0f, 3.0f}, {20.0f, 10.0f}, {30.0f, 40.0f}});
 
-  long long price = 0;
-  std::string priceText;
-  for (const UnlockResource& r : s.price) {
-    price += r.Count;
-    if (!priceText.empty()) priceText += " + ";
-    priceText += std::to_string(r.Count) + " " + r.type->Name;
-  }
   PaymentPadDisplay& display = content.AddComponent<PaymentPadDisplay>();
   display.collector = Ref<ResourceCollector>(&collector);
   display.fill = Ref<Transform>(&fill.transform());
-  display.board = Ref<Text>(&WorldLabel(b, content, "PriceBoard", std::to_string(price), {0.0f, 1.2f, 0.9f}, 240,
-                                        80, 60, {0.1f, 0.35f, 0.12f, 1}, s.price.front().type->Icon)
-                                 .text);
+  // A board line per kind, its icon beside what is left of it, the first kind lowest.
+  long long price = 0;
+  float lift = 1.2f;
+  for (const UnlockResource& r : s.price) {
+    price += r.Count;
+    Text& amount = WorldLabel(b, content, "PriceBoard_" + r.type->Name, std::to_string(r.Count), {0.0f, lift, 0.9f},
+                              240, 80, 60, {0.1f, 0.35f, 0.12f, 1}, r.type->Icon)
+                       .text;
+    display.lines.push_back({r.type, Ref<Text>(&amount)});
+    lift += 0.6f;
+  }
   display.price = price;
 
   UnlockableArea& area = node.AddComponent<UnlockableArea>();

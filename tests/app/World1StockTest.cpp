@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 
 #include "content/Assets.h"
+#include "content/PaymentPadDisplay.h"
 #include "content/Tuning.h"
 #include "core/ItemType.h"
 #include "economy/CashStack.h"
@@ -17,6 +18,9 @@
 #include "economy/UnlockableArea.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/interface/Image.h"
+#include "platform/interface/Text.h"
+#include "player/CharacterMotor.h"
 #include "player/ItemTransfer.h"
 #include "production/Factory.h"
 #include "production/HoarderTruckFill.h"
@@ -181,6 +185,83 @@ TEST(World1StockTest, AnAreaIdWithNoRowIsAContentError) {
 TEST(World1StockDeathTest, ATemplateTheWorldAsksForThatIsNotRegisteredStopsTheBuildWithItsName) {
   EXPECT_DEATH(content::NamedTemplate("Drop_Nothing"),
                "content error: Drop_Nothing: no asset or template of this name is registered");
+}
+
+// The player is put on a spot around the ward A pad (after standing well away from it) and
+// pays there exactly when its feet are on the pad as drawn.
+TEST(World1StockTest, ThePlayerPaysWhereverItStandsOnThePadAsDrawnAndNowhereElse) {
+  struct Spot {
+    const char* where;
+    glm::vec2 offset;  // x and z from the pad's centre
+  };
+  const float r = content::kPadRadius;
+  const Spot onPad[] = {{"the centre", {0.0f, 0.0f}},
+                        {"the near half", {0.0f, -0.6f * r}},
+                        {"the near rim", {0.0f, -0.9f * r}},
+                        {"the far half", {0.0f, 0.6f * r}},
+                        {"the left side", {-0.9f * r, 0.0f}},
+                        {"near and to the right", {0.6f * r, -0.6f * r}}};
+  const Spot offPad[] = {{"just in front", {0.0f, -1.12f * r}},
+                         {"just behind", {0.0f, 1.12f * r}},
+                         {"off the near right edge", {0.85f * r, -0.85f * r}},
+                         {"a step to the right", {1.3f * r, 0.0f}}};
+  Stock world(Bought({}));
+  const ResourceCollector* pad = world.Get<UnlockableArea>("Area_WardA")->collectArea();
+  ASSERT_NE(pad, nullptr);
+  const glm::vec3 centre = pad->transform().position();
+  Transform& player = world.Get<CharacterMotor>("Player")->transform();
+  auto standAt = [&](glm::vec2 offset) {
+    player.SetPosition(centre + glm::vec3(0.0f, 0.0f, -4.0f));
+    for (int i = 0; i < 3; ++i) world.engine().Frame(1.0 / 60);
+    EXPECT_EQ(pad->currentContainer(), nullptr) << "well away first";
+    player.SetPosition(centre + glm::vec3(offset.x, 0.0f, offset.y));
+    for (int i = 0; i < 3; ++i) world.engine().Frame(1.0 / 60);
+    return pad->currentContainer() != nullptr;
+  };
+  for (const Spot& s : onPad) EXPECT_TRUE(standAt(s.offset)) << "on " << s.where;
+  for (const Spot& s : offPad) EXPECT_FALSE(standAt(s.offset)) << s.where;
+}
+
+// Ward C is priced in cash and wood: its board shows what is left of each beside that kind's
+// own icon, never their sum.
+TEST(World1StockTest, APadPricedInTwoKindsShowsEachKindLeftWithItsOwnIcon) {
+  struct Case {
+    const char* what;
+    Save extra;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"nothing paid yet", {}, {"200", "10"}},
+      {"partly paid in an earlier session", {{"World_1Area_WardCCash", 150}, {"World_1Area_WardCWood", 4}}, {"150", "4"}},
+      {"the cash nearly paid, the wood not", {{"World_1Area_WardCCash", 1}, {"World_1Area_WardCWood", 10}}, {"1", "10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Save save = Bought({"Area_Cashier", "Area_WardB", "Area_SyrupLine", "Area_Waiting1"});
+    save.insert(save.end(), c.extra.begin(), c.extra.end());
+    Stock world(save);
+    const UnlockableArea* wardC = world.Get<UnlockableArea>("Area_WardC");
+    ASSERT_NE(wardC, nullptr);
+    ASSERT_EQ(wardC->state(), UnlockAreaState::InProgress);
+    const auto* display = wardC->gameObject().GetComponentInChildren<content::PaymentPadDisplay>();
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(display->lines.size(), 2u);
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < display->lines.size(); ++i) {
+      const content::PaymentPadDisplay::Line& line = display->lines[i];
+      const char* kind = i == 0 ? "Cash" : "Wood";
+      ASSERT_NE(line.type, nullptr);
+      EXPECT_EQ(line.type->Name, kind);
+      const Text* text = line.text.get();
+      ASSERT_NE(text, nullptr);
+      shown.push_back(text->text);
+      const Image* icon = text->transform().parent()->gameObject().GetComponentInChildren<Image>();
+      ASSERT_NE(icon, nullptr) << kind;
+      ASSERT_NE(line.type->Icon, nullptr) << kind;
+      EXPECT_EQ(icon->sprite.get(), line.type->Icon) << kind << " shows its own icon";
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(World1Test, TheStartScreenTapOpensTheLoadingScreenWhichOpensTheWorld) {
     EXPECT_EQ(engine->activeSceneName(), "Start");
     InputScript& input = engine->Subsystem<InputScript>();
     input.Tap({Input::screenWidth() * 0.5f, Input::screenHeight() * 0.5f});
-    Seconds(0.2f);
+    Seconds(1.0f);  // the loading bar fills first
     EXPECT_EQ(engine->activeSceneName(), "World_1");
     EXPECT_NE(Find("Player"), nullptr);
   }

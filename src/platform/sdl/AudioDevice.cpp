@@ -38,7 +38,14 @@ AudioDevice::AudioDevice() {
   want.callback = &Silence;
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+  if (device_ == 0) {
+    // No device: the game runs silent and holds no sound system, so quitting does not wait
+    // for one to shut down.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    started_ = false;
+    return;
+  }
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 AudioDevice::~AudioDevice() {

@@ -79,6 +79,8 @@ glm::ivec2 Window::windowSize() const {
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
+void Window::Hide() { SDL_HideWindow(window_); }
+
 void Window::WaitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void Window::ToggleFullscreen() {

@@ -55,6 +55,8 @@ class Window {
   // Sleeps until an event arrives or `milliseconds` pass (while minimised).
   void WaitForEvents(int milliseconds);
   void Swap();
+  // Takes the window off the screen at once (quitting: the teardown that follows is unseen).
+  void Hide();
   void ToggleFullscreen();
 
   glm::ivec2 drawableSize() const;

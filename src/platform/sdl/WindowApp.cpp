@@ -23,6 +23,18 @@ namespace {
 
 constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.25;  // a stall (a dragged window) counts as this much
+// While minimised the loop sleeps in slices this long, so a stop signal is seen soon.
+constexpr int kMinimisedWaitMs = 16;
+
+const Window* openWindow = nullptr;
+
+// Marks the window open for as long as it lives.
+struct OpenMark {
+  explicit OpenMark(const Window& w) { openWindow = &w; }
+  ~OpenMark() { openWindow = nullptr; }
+  OpenMark(const OpenMark&) = delete;
+  OpenMark& operator=(const OpenMark&) = delete;
+};
 
 int Loop(Engine& engine, const WindowOptions& options) {
   const bool capture = !options.screenshot.empty();
@@ -41,6 +53,7 @@ int Loop(Engine& engine, const WindowOptions& options) {
     std::fprintf(stderr, "clinic: cannot open the window: %s\n", error.c_str());
     return 1;
   }
+  const OpenMark open(*window);
   std::unique_ptr<Renderer> renderer = Renderer::Create(Renderer::Options{}, error);
   if (!renderer) {
     std::fprintf(stderr, "clinic: cannot draw with %s: %s\n", window->description().c_str(), error.c_str());
@@ -63,7 +76,7 @@ int Loop(Engine& engine, const WindowOptions& options) {
     if (options.stopRequested && options.stopRequested()) break;
     if (!window->PumpEvents(engine)) break;
     if (window->minimised() && !capture) {
-      window->WaitForEvents(100);
+      window->WaitForEvents(kMinimisedWaitMs);
       last = nextFrame = Clock::now();
       continue;
     }
@@ -73,6 +86,8 @@ int Loop(Engine& engine, const WindowOptions& options) {
     engine.Frame(fixedStep ? kFixedFrame : delta);
     ++done;
     if (engine.quitting()) break;
+    // A stop asked for during the frame quits now, without drawing and swapping first.
+    if (options.stopRequested && options.stopRequested() && !capture) break;
     renderer->Render(engine, size.x, size.y);
     if (capture && done == *frames) {
       Renderer::ReadPixels(size.x, size.y, pixels);
@@ -99,6 +114,10 @@ int Loop(Engine& engine, const WindowOptions& options) {
     delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
     last = now;
   }
+  // Quitting: the game saves first, and the window leaves the screen at once; closing the
+  // renderer, the window and the sound (which can take a while) follows out of sight.
+  engine.Quit();
+  window->Hide();
   if (capture && !captured) {
     std::fprintf(stderr, "clinic: stopped after %lld of %lld frames: no screenshot written\n",
                  static_cast<long long>(done), static_cast<long long>(*frames));
@@ -115,6 +134,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   SDL_Quit();
   return code;
 }
+
+bool WindowOpen() { return openWindow != nullptr; }
 
 bool ParseWindowSize(std::string_view text, int& width, int& height) {
   const size_t x = text.find_first_of("xX");

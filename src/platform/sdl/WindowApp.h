@@ -41,6 +41,10 @@ struct WindowOptions {
 // written, or the run stopped before the frame).
 int RunWindowed(Engine& engine, const WindowOptions& options);
 
+// Whether the game's window is open (from the moment it is opened until it is closed at the
+// end of RunWindowed): quit hooks see it still open, as the game saves before closing it.
+bool WindowOpen();
+
 // Reads a window size written "WIDTHxHEIGHT" (e.g. "1280x720"; 'X' works too), each side
 // 1 … 16384; false, leaving the outputs alone, for anything else.
 bool ParseWindowSize(std::string_view text, int& width, int& height);
