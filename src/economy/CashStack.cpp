@@ -15,17 +15,6 @@ namespace {
 int SaturatingAdd(int a, int b) { return b > INT_MAX - a ? INT_MAX : a + b; }
 }  // namespace
 
-CashStack::CashStack(const CashStack& other)
-    : ComponentOf<CashStack>(other),
-      cellsCount(other.cellsCount),
-      size(other.size),
-      depleteRate(other.depleteRate),
-      cashPrefab(other.cashPrefab),
-      cashKey(other.cashKey),
-      currencyInventory(other.currencyInventory),
-      hasCapacity(other.hasCapacity),
-      col(other.col) {}
-
 std::vector<CashStack*>& CashStack::Living() {
   static std::vector<CashStack*> stacks;
   return stacks;
@@ -78,7 +67,7 @@ void CashStack::Start() {
 
 void CashStack::Save() {
   if (!cashKey) return;
-  Prefs::SetInt(Key(), restored_ ? cashAmount_ : SaturatingAdd(cashAmount_, pendingAmount_));
+  Prefs::SetInt(Key(), restored_ ? cashAmount_.get() : SaturatingAdd(cashAmount_, pendingAmount_));
 }
 
 // The saved amount comes back as notes of the template's value, the rest below one note's

@@ -8,13 +8,6 @@
 
 namespace clinic {
 
-UnlockableArea::UnlockableArea(const UnlockableArea& other)
-    : ComponentOf<UnlockableArea>(other),
-      targetBehaviour(other.targetBehaviour),
-      content(other.content),
-      resource(other.resource),
-      dependentAreas(other.dependentAreas) {}
-
 std::vector<UnlockableArea*>& UnlockableArea::Living() {
   static std::vector<UnlockableArea*> areas;
   return areas;

@@ -13,6 +13,7 @@
 #include "platform/base/Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -28,7 +29,6 @@ class ItemType;
 class UnlockableArea : public ComponentOf<UnlockableArea> {
  public:
   UnlockableArea() = default;
-  UnlockableArea(const UnlockableArea& other);  // authored fields only
 
   // Authored.
   Ref<Component> targetBehaviour;  // must implement IUnlockable
@@ -83,14 +83,14 @@ class UnlockableArea : public ComponentOf<UnlockableArea> {
   void UnsubscribeDependencies();
   void OnDependencyFinished() { CheckUnlockCondition(false); }
 
-  UnlockAreaState state_ = UnlockAreaState::Locked;
-  bool locked_ = false;
-  bool saving_ = false;
-  bool justUnlocked_ = false;
-  Ref<ResourceCollector> collectArea_;
-  Ref<SaveKey> keygenerator_;
-  std::vector<UnlockResource> price_;
-  std::vector<std::pair<Ref<UnlockableArea>, Event<>::Token>> dependencyTokens_;
+  Runtime<UnlockAreaState> state_ = UnlockAreaState::Locked;
+  Runtime<bool> locked_ = false;
+  Runtime<bool> saving_ = false;
+  Runtime<bool> justUnlocked_ = false;
+  Runtime<Ref<ResourceCollector>> collectArea_;
+  Runtime<Ref<SaveKey>> keygenerator_;
+  Runtime<std::vector<UnlockResource>> price_;
+  Runtime<std::vector<std::pair<Ref<UnlockableArea>, Event<>::Token>>> dependencyTokens_;
 };
 
 }  // namespace clinic

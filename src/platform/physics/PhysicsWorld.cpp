@@ -587,7 +587,7 @@ struct PhysicsWorld::Impl {
     const int32_t s = AllocCollider();
     ColliderRec& rec = C(s);
     rec.collider = &c;
-    rec.seq = c.sequence_;
+    rec.seq = c.sequence_.value();
     rec.reg = nextReg++;
     c.world_ = &owner;
     c.slot_ = s;

@@ -7,9 +7,6 @@ namespace clinic {
 
 Component::Component() = default;
 
-Component::Component(const Component& other)
-    : Object(other), startPriority(other.startPriority), enabled_(other.enabled_) {}
-
 Component::~Component() = default;
 
 Transform& Component::transform() const { return gameObject_->transform(); }
