@@ -6,6 +6,7 @@
 #include "core/IUnlockable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
 
 namespace clinic {
@@ -86,10 +87,10 @@ class HoarderTruckFill : public ComponentOf<HoarderTruckFill>, public IUnlockabl
   void StopListening();
   Routine Unloading();
 
-  RoutineHandle currentDrop_;
-  Ref<ItemHoarder> listening_;
-  bool locked_ = false;
-  bool initiated_ = false;
+  Runtime<RoutineHandle> currentDrop_;
+  Runtime<Ref<ItemHoarder>> listening_;
+  Runtime<bool> locked_ = false;
+  Runtime<bool> initiated_ = false;
 };
 
 // On the truck's node: the truck's clips call their events there, and this passes the

@@ -3,6 +3,7 @@
 #include "core/ScriptableProperty.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -27,10 +28,10 @@ class ItemHoarder_UI : public ComponentOf<ItemHoarder_UI> {
  private:
   void OnCapacityChanged(int value);
 
-  Ref<ItemHoarder> subscribed_;
+  Runtime<Ref<ItemHoarder>> subscribed_;
   // The capacity followed; its shared value outlives the scene, so it is let go of even
   // when the pile went first.
-  ScriptableProperty<int> followed_;
+  Runtime<ScriptableProperty<int>> followed_;
 };
 
 }  // namespace clinic

@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -55,8 +56,8 @@ class ItemShelf : public ComponentOf<ItemShelf>, public IUnlockable {
   ItemHoarder* FindPile();
   void OnRestock();
 
-  Ref<ItemHoarder> subscribed_;
-  bool initiated_ = false;
+  Runtime<Ref<ItemHoarder>> subscribed_;
+  Runtime<bool> initiated_ = false;
 };
 
 }  // namespace clinic
