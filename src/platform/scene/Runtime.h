@@ -84,14 +84,15 @@ class Wrapped : public T {
 
  public:
   Wrapped() : T(), initial_() {}
+  // The value is made as the member's declaration reads, `Runtime<T> m{a, b}` as `T m{a, b}`
+  // (so `Runtime<std::vector<int>> v{1, 2}` holds 1 and 2).
   template <class... A>
-    requires(!kIsWrapper<Wrapped, A...> && std::is_constructible_v<T, A...>)
-  Wrapped(A&&... args) : T(std::forward<A>(args)...), initial_(static_cast<const T&>(*this)) {}
-  // Aggregates (std::array) take their elements in braces.
-  template <class... A>
-    requires(!kIsWrapper<Wrapped, A...> && !std::is_constructible_v<T, A...> &&
-             requires(A&&... a) { T{std::forward<A>(a)...}; })
+    requires(!kIsWrapper<Wrapped, A...> && requires(A&&... a) { T{std::forward<A>(a)...}; })
   Wrapped(A&&... args) : T{std::forward<A>(args)...}, initial_(static_cast<const T&>(*this)) {}
+  template <class... A>
+    requires(!kIsWrapper<Wrapped, A...> && !requires(A&&... a) { T{std::forward<A>(a)...}; } &&
+             std::is_constructible_v<T, A...>)
+  Wrapped(A&&... args) : T(std::forward<A>(args)...), initial_(static_cast<const T&>(*this)) {}
 
   Wrapped(const Wrapped& other) : T(CopyOf(other, other.initial_)), initial_(other.initial_) {}
   Wrapped(Wrapped&& other) noexcept(std::is_nothrow_move_constructible_v<T>)
