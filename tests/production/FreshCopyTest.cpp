@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ class FreshCopyTest : public ProductionFixture, public ::testing::WithParamInter
 };
 
 std::string CaseName(const ::testing::TestParamInfo<FreshCopyCase>& info) { return info.param.name; }
+void PrintTo(const FreshCopyCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(FreshCopyTest, ACopyOfAUsedComponentCarriesItsAuthoredFieldsAndStartsFresh) {
   const FreshCopyCase& c = GetParam();
