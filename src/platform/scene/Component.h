@@ -119,8 +119,8 @@ class Component : public Object {
   friend class RoutineScheduler;
   friend class InvokeQueue;
 
-  bool enabled_ = true;  // authored, like startPriority and the name
   Runtime<GameObject*> gameObject_ = nullptr;
+  bool enabled_ = true;  // authored, like startPriority and the name
   Runtime<bool> awakened_ = false;
   Runtime<bool> live_ = false;  // OnEnable received, OnDisable not yet
   Runtime<bool> started_ = false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <concepts>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -43,9 +42,6 @@ struct Initial<T, false> {
   T Fresh() const { return T{}; }
 };
 
-template <class Self, class... A>
-inline constexpr bool kIsSelf = sizeof...(A) == 1 && (std::is_same_v<std::remove_cvref_t<A>, Self> && ...);
-
 }  // namespace runtime_detail
 
 // A member that holds what a component (or an asset) builds up while it runs: counters,
@@ -67,8 +63,9 @@ inline constexpr bool kIsSelf = sizeof...(A) == 1 && (std::is_same_v<std::remove
 // it, so its members are used as they are (`cashes_.push_back(note)`, `stack_->Save()`);
 // any other type (numbers, flags, enums, pointers) converts to and from T and takes the
 // arithmetic assignment operators; `get()` gives the T where a template must deduce it
-// (`std::max(timer_.get(), 0.0f)`). A type that cannot be copied (std::unique_ptr) starts
-// as T{} in a copy.
+// (`std::max(timer_.get(), 0.0f)`). A callback (std::function) is called through Invoke. A
+// type that cannot be copied (std::unique_ptr) starts as T{} in a copy. Events need no
+// wrapping: they copy as empty already.
 template <class T>
 class Runtime;
 
