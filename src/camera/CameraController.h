@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SingleInstance.h"
 
 namespace clinic {
@@ -54,12 +55,12 @@ class CameraController : public ComponentOf<CameraController> {
  private:
   Routine ClipTransition(float distance, float duration);
 
-  Ref<Camera> mainCam_;
-  RoutineHandle currentCliping_;
-  float currentZoom_ = 1.0f;
-  float targetZoom_ = 1.0f;
-  float zoomCurrentSpeed_ = 0.0f;
-  glm::vec3 basePosition_{0.0f};
+  Runtime<Ref<Camera>> mainCam_;
+  Runtime<RoutineHandle> currentCliping_;
+  Runtime<float> currentZoom_ = 1.0f;
+  Runtime<float> targetZoom_ = 1.0f;
+  Runtime<float> zoomCurrentSpeed_ = 0.0f;
+  Runtime<glm::vec3> basePosition_{0.0f};
 };
 
 }  // namespace clinic

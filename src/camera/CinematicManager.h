@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -30,7 +31,7 @@ class CinematicManager : public ComponentOf<CinematicManager> {
   void StartStep();
   void SequenceFinished();
 
-  Ref<Sequence> current_;
+  Runtime<Ref<Sequence>> current_;
   ListenId stepListen_;
 };
 

@@ -11,7 +11,7 @@ void ParticlePool::DeclareMethods(MethodTable& m) {
 }
 
 void ParticlePool::ObjectInitiated() {
-  if (OnDestroyEvent) OnDestroyEvent();
+  if (OnDestroyEvent) OnDestroyEvent.Invoke();
 }
 
 void ParticlePool::CountDown() { Invoke("Finish", ParticleDuration); }
@@ -20,7 +20,7 @@ void ParticlePool::Finish() {
   if (inPool()) return;
   CancelInvoke("Finish");
   if (ParticleSystem* p = Particle.get()) p->Stop();
-  if (OnDestroyEvent) OnDestroyEvent();
+  if (OnDestroyEvent) OnDestroyEvent.Invoke();
 }
 
 void ParticlePool::Attach(Transform* target) {

@@ -4,16 +4,13 @@
 
 namespace clinic {
 
-PooledMonobehaviour::PooledMonobehaviour(const PooledMonobehaviour& other)
-    : ComponentOf<PooledMonobehaviour>(other), IPooledObject(other), initialPoolSize(other.initialPoolSize) {}
-
 void PooledMonobehaviour::PreLoad() { ObjectPool::For(*this, InitialPoolSize()); }
 
 void PooledMonobehaviour::PreLoad(int count) { ObjectPool::For(*this, count); }
 
 void PooledMonobehaviour::OnDisable() {
   gameObject().SetActive(false);
-  if (OnDestroyEvent) OnDestroyEvent();
+  if (OnDestroyEvent) OnDestroyEvent.Invoke();
 }
 
 PooledMonobehaviour* PooledMonobehaviour::Take(bool enable) {

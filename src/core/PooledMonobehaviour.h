@@ -7,6 +7,7 @@
 
 #include "core/IPooledObject.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/GameObject.h"
 
 namespace clinic {
@@ -18,12 +19,11 @@ class ObjectPool;
 class PooledMonobehaviour : public ComponentOf<PooledMonobehaviour>, public IPooledObject {
  public:
   PooledMonobehaviour() = default;
-  PooledMonobehaviour(const PooledMonobehaviour& other);  // the way home is not copied
 
   // Read on the template: the size of a new pool, and how much it grows when it runs dry.
   int initialPoolSize = 1;
   // The instance's way home, set by its pool.
-  std::function<void()> OnDestroyEvent;
+  Runtime<std::function<void()>> OnDestroyEvent;
 
   int InitialPoolSize() const { return initialPoolSize; }
 
@@ -71,7 +71,7 @@ class PooledMonobehaviour : public ComponentOf<PooledMonobehaviour>, public IPoo
 
  private:
   friend class ObjectPool;
-  bool inPool_ = false;
+  Runtime<bool> inPool_ = false;
 };
 
 }  // namespace clinic

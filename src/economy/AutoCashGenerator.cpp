@@ -10,17 +10,6 @@
 
 namespace clinic {
 
-AutoCashGenerator::AutoCashGenerator(const AutoCashGenerator& other)
-    : ComponentOf<AutoCashGenerator>(other),
-      IUnlockable(other),
-      cash(other.cash),
-      stack(other.stack),
-      spawnRate(other.spawnRate),
-      cashValue(other.cashValue),
-      accumulationText(other.accumulationText),
-      spawnPoint(other.spawnPoint),
-      spawnFillBar(other.spawnFillBar) {}
-
 void AutoCashGenerator::Unlock(bool unlock) {
   gameObject().SetActive(unlock);
   isActive_ = unlock;

@@ -7,6 +7,7 @@
 #include "platform/base/Event.h"
 #include "platform/interface/Image.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/interface/Text.h"
 #include "platform/scene/Transform.h"
 #include "player/PickupItem_Cash.h"
@@ -20,7 +21,6 @@ namespace clinic {
 class AutoCashGenerator : public ComponentOf<AutoCashGenerator>, public IUnlockable {
  public:
   AutoCashGenerator() = default;
-  AutoCashGenerator(const AutoCashGenerator& other);  // authored fields only
 
   // Authored.
   Ref<PickupItem_Cash> cash;  // note template
@@ -52,12 +52,12 @@ class AutoCashGenerator : public ComponentOf<AutoCashGenerator>, public IUnlocka
   void Subscribe();
   void Unsubscribe();
 
-  float timer_ = 0.0f;
-  bool isActive_ = false;
-  int maxCashAmount_ = 0;
-  long long thrownTotal_ = 0;
-  long long inFlight_ = 0;
-  Ref<CashStack> subscribedStack_;
+  Runtime<float> timer_ = 0.0f;
+  Runtime<bool> isActive_ = false;
+  Runtime<int> maxCashAmount_ = 0;
+  Runtime<long long> thrownTotal_ = 0;
+  Runtime<long long> inFlight_ = 0;
+  Runtime<Ref<CashStack>> subscribedStack_;
   ListenId depleteListen_;
   ListenId addListen_;
 };

@@ -16,16 +16,6 @@ namespace {
 int SaturatingAdd(int a, int b) { return b > INT_MAX - a ? INT_MAX : a + b; }
 }  // namespace
 
-CashStack::CashStack(const CashStack& other)
-    : ComponentOf<CashStack>(other),
-      cellsCount(other.cellsCount),
-      size(other.size),
-      depleteRate(other.depleteRate),
-      cashPrefab(other.cashPrefab),
-      cashKey(other.cashKey),
-      currencyInventory(other.currencyInventory),
-      hasCapacity(other.hasCapacity),
-      col(other.col) {}
 
 int CashStack::Capacity() const {
   const long long cells = static_cast<long long>(std::max(cellsCount.x, 1)) * std::max(cellsCount.y, 1) *
@@ -69,7 +59,7 @@ void CashStack::Start() {
 
 void CashStack::Save() {
   if (!cashKey) return;
-  Prefs::SetInt(Key(), restored_ ? cashAmount_ : SaturatingAdd(cashAmount_, pendingAmount_));
+  Prefs::SetInt(Key(), restored_ ? cashAmount_.get() : SaturatingAdd(cashAmount_, pendingAmount_));
 }
 
 // The saved amount comes back as notes of the template's value, the rest below one note's

@@ -13,6 +13,7 @@
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
 #include "player/PickupItem_Cash.h"
 
@@ -30,7 +31,6 @@ namespace clinic {
 class CashStack : public ComponentOf<CashStack> {
  public:
   CashStack() = default;
-  CashStack(const CashStack& other);  // authored fields only
 
   // Authored.
   glm::ivec3 cellsCount{2, 1, 2};        // x columns, y layers, z rows
@@ -104,16 +104,16 @@ class CashStack : public ComponentOf<CashStack> {
   void TryCollect(Collider& other);
   Routine Deplete();
 
-  GridSpace space_{glm::vec3(0.0f), glm::ivec3(1), glm::vec3(1.0f), glm::quat(1, 0, 0, 0), 0.0f};
-  std::vector<Note> cashes_;
-  RoutineHandle currentDeplete_;
-  int cashAmount_ = 0;
-  int maxCount_ = 1;
-  int storedAmount_ = 0;
-  int posIndex_ = 0;
+  Runtime<GridSpace> space_{glm::vec3(0.0f), glm::ivec3(1), glm::vec3(1.0f), glm::quat(1, 0, 0, 0), 0.0f};
+  Runtime<std::vector<Note>> cashes_;
+  Runtime<RoutineHandle> currentDeplete_;
+  Runtime<int> cashAmount_ = 0;
+  Runtime<int> maxCount_ = 1;
+  Runtime<int> storedAmount_ = 0;
+  Runtime<int> posIndex_ = 0;
   // The saved amount not yet laid out as notes (from creation until the first frame).
-  int pendingAmount_ = 0;
-  bool restored_ = false;
+  Runtime<int> pendingAmount_ = 0;
+  Runtime<bool> restored_ = false;
 };
 
 }  // namespace clinic

@@ -16,16 +16,6 @@
 
 namespace clinic {
 
-ResourceCollector::ResourceCollector(const ResourceCollector& other)
-    : ComponentOf<ResourceCollector>(other),
-      IItemContainer(other),
-      cashSpawnRate(other.cashSpawnRate),
-      collectRadius(other.collectRadius),
-      collectPoint(other.collectPoint),
-      dropPS(other.dropPS),
-      vpcCurve(other.vpcCurve),
-      customInventory(other.customInventory) {}
-
 Container* ResourceCollector::currentContainer() const { return currentContainer_.get(); }
 
 ItemAmount* ResourceCollector::Find(const ItemType* type) {
@@ -171,7 +161,7 @@ Routine ResourceCollector::Deplete() {
     Container* carrier = currentContainer_.get();
     if (!carrier) co_return;
     if (step > 0) ItemDropEvent.Invoke();
-    Inventory* source = customInventory ? customInventory : carrier->Inventory;
+    Inventory* source = customInventory ? customInventory : carrier->inventory();
     const int amount = StepAmount(step);
     for (ItemType* kind : kinds) {
       ItemAmount* left = Find(kind);

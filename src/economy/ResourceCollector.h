@@ -12,6 +12,7 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
 #include "platform/scene/Transform.h"
 
@@ -34,7 +35,6 @@ class ResourceCollector : public ComponentOf<ResourceCollector>, public IItemCon
   using BuyCallback = std::function<void()>;
 
   ResourceCollector() = default;
-  ResourceCollector(const ResourceCollector& other);  // authored fields only
 
   // Authored.
   float cashSpawnRate = 0.05f;  // seconds between payment steps
@@ -49,7 +49,7 @@ class ResourceCollector : public ComponentOf<ResourceCollector>, public IItemCon
   // Raised at the start of every payment step after the first.
   Event<> ItemDropEvent;
   // Called once everything is paid.
-  BuyCallback BuyCallBack;
+  Runtime<BuyCallback> BuyCallBack;
 
   // Sets the price anew: the remaining amount of each kind, in order. A kind listed twice
   // keeps its first line; lines without a kind are left out and counts below 0 read as 0.
@@ -94,14 +94,14 @@ class ResourceCollector : public ComponentOf<ResourceCollector>, public IItemCon
   void SendVisual(ItemType* type, const Container& from);
   int StepAmount(int step) const;
 
-  std::vector<ItemAmount> requiredResources_;
-  Ref<Container> currentContainer_;
+  Runtime<std::vector<ItemAmount>> requiredResources_;
+  Runtime<Ref<Container>> currentContainer_;
   ListenId carrierListen_;
   // The carrier's colliders inside the zone: it leaves when the last one does.
-  std::vector<Ref<Collider>> inside_;
-  RoutineHandle currentDepletion_;
-  bool initiated_ = false;
-  bool finished_ = false;
+  Runtime<std::vector<Ref<Collider>>> inside_;
+  Runtime<RoutineHandle> currentDepletion_;
+  Runtime<bool> initiated_ = false;
+  Runtime<bool> finished_ = false;
   Event<ItemType*, int> inventoryUpdateEvent_;
   Event<> itemRefreshEvent_;
   Event<> containerCollapseEvent_;

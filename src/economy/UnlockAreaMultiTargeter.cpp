@@ -2,9 +2,6 @@
 
 namespace clinic {
 
-UnlockAreaMultiTargeter::UnlockAreaMultiTargeter(const UnlockAreaMultiTargeter& other)
-    : ComponentOf<UnlockAreaMultiTargeter>(other), IUnlockable(other), targets(other.targets) {}
-
 void UnlockAreaMultiTargeter::Awake() { Collect(); }
 
 void UnlockAreaMultiTargeter::Collect() {

@@ -5,6 +5,7 @@
 #include "core/IUnlockable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -12,7 +13,6 @@ namespace clinic {
 class UnlockAreaMultiTargeter : public ComponentOf<UnlockAreaMultiTargeter>, public IUnlockable {
  public:
   UnlockAreaMultiTargeter() = default;
-  UnlockAreaMultiTargeter(const UnlockAreaMultiTargeter& other);  // authored fields only
 
   // Authored: components implementing IUnlockable; others are left out.
   std::vector<Ref<Component>> targets;
@@ -28,8 +28,8 @@ class UnlockAreaMultiTargeter : public ComponentOf<UnlockAreaMultiTargeter>, pub
  private:
   void Collect();
 
-  std::vector<Ref<Component>> unlockables_;
-  bool collected_ = false;
+  Runtime<std::vector<Ref<Component>>> unlockables_;
+  Runtime<bool> collected_ = false;
 };
 
 }  // namespace clinic

@@ -10,12 +10,6 @@
 
 namespace clinic {
 
-UnlockableArea::UnlockableArea(const UnlockableArea& other)
-    : ComponentOf<UnlockableArea>(other),
-      targetBehaviour(other.targetBehaviour),
-      content(other.content),
-      resource(other.resource),
-      dependentAreas(other.dependentAreas) {}
 
 IUnlockable* UnlockableArea::target() const { return dynamic_cast<IUnlockable*>(targetBehaviour.get()); }
 

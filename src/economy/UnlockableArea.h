@@ -14,6 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -29,7 +30,6 @@ class ItemType;
 class UnlockableArea : public ComponentOf<UnlockableArea> {
  public:
   UnlockableArea() = default;
-  UnlockableArea(const UnlockableArea& other);  // authored fields only
 
   // Authored.
   Ref<Component> targetBehaviour;  // must implement IUnlockable
@@ -85,12 +85,12 @@ class UnlockableArea : public ComponentOf<UnlockableArea> {
   void UnsubscribeDependencies();
   void OnDependencyFinished() { CheckUnlockCondition(false); }
 
-  UnlockAreaState state_ = UnlockAreaState::Locked;
-  bool locked_ = false;
-  bool justUnlocked_ = false;
-  Ref<ResourceCollector> collectArea_;
-  Ref<SaveKey> keygenerator_;
-  std::vector<UnlockResource> price_;
+  Runtime<UnlockAreaState> state_ = UnlockAreaState::Locked;
+  Runtime<bool> locked_ = false;
+  Runtime<bool> justUnlocked_ = false;
+  Runtime<Ref<ResourceCollector>> collectArea_;
+  Runtime<Ref<SaveKey>> keygenerator_;
+  Runtime<std::vector<UnlockResource>> price_;
   std::vector<ListenId> dependencyListens_;
 };
 

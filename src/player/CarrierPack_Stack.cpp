@@ -22,12 +22,6 @@ constexpr int kMaxRebuiltPerKind = 256;
 
 }  // namespace
 
-CarrierPack_Stack::CarrierPack_Stack(const CarrierPack_Stack& other)
-    : ComponentOf<CarrierPack_Stack, CarrierPack>(other),
-      anim(other.anim),
-      max_obj(other.max_obj),
-      noticeHeight(other.noticeHeight) {}
-
 bool CarrierPack_Stack::Held(const ItemTransfer* visual) const {
   return visual && !visual->inPool() && visual->gameObject().activeSelf() && visual->transform().parent() == &transform();
 }

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "player/CarrierPack.h"
 
 namespace clinic {
@@ -24,7 +25,6 @@ class CarrierPack_Stack : public ComponentOf<CarrierPack_Stack, CarrierPack> {
   // The column is built for what is already carried after the carrier has prepared its
   // inventory and capacity in the same first frame.
   CarrierPack_Stack() { startPriority = -1; }
-  CarrierPack_Stack(const CarrierPack_Stack& other);  // authored fields only
 
   // Authored.
   Ref<Animator> anim;        // the carrier's state machine, bool parameter "Hold"
@@ -35,7 +35,7 @@ class CarrierPack_Stack : public ComponentOf<CarrierPack_Stack, CarrierPack> {
   void PutItem(ItemTransfer& item, ItemType* type) override;
   ItemTransfer* GetItem(ItemType* type) override;
   glm::vec3 GetStorePos() const override { return CalculateLocalStackPos(); }
-  glm::vec3 CalculateLocalStackPos() const { return {0.0f, currentHeight_, 0.0f}; }
+  glm::vec3 CalculateLocalStackPos() const { return {0.0f, currentHeight(), 0.0f}; }
 
   // The carried visuals, bottom to top.
   std::vector<ItemTransfer*> Column() const;
@@ -60,10 +60,12 @@ class CarrierPack_Stack : public ComponentOf<CarrierPack_Stack, CarrierPack> {
   void RefreshNotice();
   bool Held(const ItemTransfer* visual) const;
 
-  std::unordered_map<ItemType*, std::vector<Ref<ItemTransfer>>> items_;
-  Inventory* targetInventory_ = nullptr;
-  std::vector<Ref<ItemTransfer>> itemsList_;
-  float currentHeight_ = 0.0f;
+  Runtime<std::unordered_map<ItemType*, std::vector<Ref<ItemTransfer>>>> items_;
+  Runtime<Inventory*> targetInventory_ = nullptr;
+  Runtime<Ref<Container>> container_;
+  Runtime<std::vector<Ref<ItemTransfer>>> itemsList_;
+  Runtime<float> currentHeight_ = 0.0f;
+  Runtime<bool> ownedInventory_ = false;  // made by the container, goes with it
 };
 
 }  // namespace clinic

@@ -18,23 +18,6 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
 }  // namespace
 
-CharacterMotor::CharacterMotor(const CharacterMotor& other)
-    : ComponentOf<CharacterMotor>(other),
-      ICharacterController(other),
-      graphics(other.graphics),
-      _moveSpeed(other._moveSpeed),
-      Speedmultiplier(other.Speedmultiplier),
-      rotationSpeed(other.rotationSpeed),
-      footdatas(other.footdatas),
-      groundMask(other.groundMask),
-      stateSwapEvent(other.stateSwapEvent),
-      radius(other.radius),
-      stayOnGroundStep(other.stayOnGroundStep),
-      stayOnGroundMaxAngle(other.stayOnGroundMaxAngle),
-      camera_transform(other.camera_transform),
-      canMove(other.canMove),
-      canGetInput(other.canGetInput) {}
-
 void CharacterMotor::DeclareMethods(MethodTable& m) {
   m.Add<&CharacterMotor::OnTouch>("OnTouch");
 }
@@ -132,7 +115,7 @@ glm::vec3 CharacterMotor::GroundVelocity() const {
   while (a < stayOnGroundMaxAngle) {
     const glm::vec3 d = Maths::AngleAxis(a * s, kUp) * moveDirection_;
     if (Physics::Raycast(position + d * radius + kUp, kDown, 2.0f, groundMask)) {
-      return d * speed_ * std::cos(a * Maths::Deg2Rad);
+      return d * speed() * std::cos(a * Maths::Deg2Rad);
     }
     if (s < 0.0f) a += stayOnGroundStep;
     s = -s;
@@ -151,12 +134,12 @@ void CharacterMotor::FixedUpdate() {
   if (Animator* a = anim_.get()) a->SetFloat(speedHash_, currentAnimSpeed_);
   if (!canMove) return;
 
-  const glm::vec3 h = currentState_ == FootingState::Ground ? GroundVelocity() : moveDirection_ * speed_;
+  const glm::vec3 h = currentState_ == FootingState::Ground ? GroundVelocity() : moveDirection() * speed();
   const glm::vec3 vertical = currentState_ == FootingState::Air ? Physics::gravity() : glm::vec3(0.0f);
   lastVelocity_ = h + vertical;
   if (Rigidbody* body = rb_.get()) body->SetVelocity(lastVelocity_);
 
-  if (Transform* g = graphics.get(); g && glm::length(moveDirection_) > 1e-5f) {
+  if (Transform* g = graphics.get(); g && glm::length(moveDirection()) > 1e-5f) {
     const glm::vec3 f = g->forward();
     const float e = glm::length(f - moveDirection_);
     if (e > 0.01f) {

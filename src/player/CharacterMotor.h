@@ -11,6 +11,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/FootStateData.h"
 #include "core/ICharacterController.h"
@@ -24,7 +25,6 @@ namespace clinic {
 class CharacterMotor : public ComponentOf<CharacterMotor>, public ICharacterController {
  public:
   CharacterMotor() = default;
-  CharacterMotor(const CharacterMotor& other);  // authored fields only
 
   // Authored.
   Ref<Transform> graphics;
@@ -75,8 +75,8 @@ class CharacterMotor : public ComponentOf<CharacterMotor>, public ICharacterCont
   static void DeclareMethods(MethodTable& m);
 
  protected:
-  glm::vec3 moveDirection_{0.0f};
-  float speed_ = 0.0f;
+  Runtime<glm::vec3> moveDirection_{0.0f};
+  Runtime<float> speed_ = 0.0f;
 
  private:
   const FootStateData* Record(FootingState state) const;
@@ -87,18 +87,18 @@ class CharacterMotor : public ComponentOf<CharacterMotor>, public ICharacterCont
   void RefuseEndlessLedgeSearch();
   void OnSpeedMultiplier(float value) { speedMult_ = value; }
 
-  Ref<Animator> anim_;
-  Ref<Rigidbody> rb_;
+  Runtime<Ref<Animator>> anim_;
+  Runtime<Ref<Rigidbody>> rb_;
   Event<bool> onMove_;
-  glm::vec3 rawMovementDir_{0.0f};
-  float speedMult_ = 1.0f;
-  FootingState currentState_ = FootingState::Air;
-  float targetAnimSpeed_ = 0.0f;
-  float currentAnimSpeed_ = 0.0f;
-  int speedHash_ = 0;
-  int footingHash_ = 0;
-  float heighOffset_ = 0.0f;
-  glm::vec3 lastVelocity_{0.0f};
+  Runtime<glm::vec3> rawMovementDir_{0.0f};
+  Runtime<float> speedMult_ = 1.0f;
+  Runtime<FootingState> currentState_ = FootingState::Air;
+  Runtime<float> targetAnimSpeed_ = 0.0f;
+  Runtime<float> currentAnimSpeed_ = 0.0f;
+  Runtime<int> speedHash_ = 0;
+  Runtime<int> footingHash_ = 0;
+  Runtime<float> heighOffset_ = 0.0f;
+  Runtime<glm::vec3> lastVelocity_{0.0f};
 };
 
 }  // namespace clinic

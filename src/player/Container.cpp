@@ -12,21 +12,9 @@
 
 namespace clinic {
 
-Container::Container(const Container& other)
-    : ComponentOf<Container>(other),
-      Inventory(other.runtimeMade_ ? nullptr : other.Inventory),
-      inputprovider(other.inputprovider),
-      pack(other.pack),
-      capacity(other.capacity),
-      IsPickupAllowed(other.IsPickupAllowed) {}
-
 clinic::Inventory& Container::PrepareInventory() {
-  if (!Inventory) {
-    runtimeInventory_ = std::make_unique<clinic::Inventory>();
-    Inventory = runtimeInventory_.get();
-    runtimeMade_ = true;
-  }
-  return *Inventory;
+  if (!inventory()) runtimeInventory_ = std::make_unique<clinic::Inventory>();
+  return *inventory();
 }
 
 glm::vec3 Container::BasePos() const {
@@ -35,24 +23,24 @@ glm::vec3 Container::BasePos() const {
 }
 
 ItemTransfer* Container::GetItem(ItemType* type) {
-  if (!Inventory->Has(type, 1)) return nullptr;
+  if (!inventory()->Has(type, 1)) return nullptr;
   // The item leaves only with a visual to carry it: without one (no pack, or a kind with no
   // Drop template) it stays counted rather than vanishing.
   CarrierPack* p = pack.get();
   ItemTransfer* visual = p ? p->GetItem(type) : nullptr;
-  if (visual) Inventory->Use(type, 1);
+  if (visual) inventory()->Use(type, 1);
   return visual;
 }
 
 void Container::AddItem(ItemType* type) {
-  if (!Inventory->HasSpace()) return;
-  if (Inventory->TryAdd(type, 1)) ItemPickEvent.Invoke(type);
+  if (!inventory()->HasSpace()) return;
+  if (inventory()->TryAdd(type, 1)) ItemPickEvent.Invoke(type);
 }
 
 bool Container::PickItem(PickupItem_Item& item) {
   ItemType* type = item.DropType();
   // A refusal for lack of space raises the inventory's MaxCapacityEvent.
-  if (!Inventory->TryAdd(type, 1)) return false;
+  if (!inventory()->TryAdd(type, 1)) return false;
   CarrierPack* p = pack.get();
   Transform* target = p ? &p->transform() : &transform();
   const glm::vec3 offset = p ? p->GetStorePos() : glm::vec3(0.0f);
@@ -74,7 +62,7 @@ bool Container::PickItem(PickupItem_Item& item) {
 }
 
 bool Container::PickItem(ItemTransfer& item, ItemType* type) {
-  if (!Inventory->TryAdd(type, 1)) return false;
+  if (!inventory()->TryAdd(type, 1)) return false;
   CarrierPack* p = pack.get();
   const glm::vec3 offset = p ? p->GetStorePos() : glm::vec3(0.0f);
   // The point is read every frame so the visual follows the walking carrier; should the
@@ -99,10 +87,10 @@ bool Container::PickItem(ItemTransfer& item, ItemType* type) {
 }
 
 bool Container::CanPick(ItemType* type) const {
-  return Inventory->HasSpace() && (!PickExtraCondition || PickExtraCondition(type));
+  return inventory()->HasSpace() && (!PickExtraCondition || PickExtraCondition.Invoke(type));
 }
 
-int Container::getItemCount(ItemType* type) const { return Inventory->GetAmount(type); }
+int Container::getItemCount(ItemType* type) const { return inventory()->GetAmount(type); }
 
 void Container::Awake() {
   PrepareInventory();
@@ -112,7 +100,7 @@ void Container::Awake() {
 void Container::Start() {
   if (InputProvider* input = inputprovider.get()) input->AddOnTouch(*this, &Container::OnTouch);
   if (capacity) {
-    Inventory->SetCapacity(capacity->Value());
+    inventory()->SetCapacity(capacity->Value());
     Listen(capacity->ValueChangeEvent, &Container::OnCapacityChanged);
   }
 }
@@ -120,10 +108,10 @@ void Container::Start() {
 void Container::OnDestroy() {
   // An authored inventory goes back to what was authored: its next use starts from there
   // and only what was saved survives.
-  if (!runtimeMade_ && Inventory) AssetRegistry::Instance().ResetToAuthored(*Inventory);
+  if (!runtimeInventory_ && Inventory) AssetRegistry::Instance().ResetToAuthored(*Inventory);
 }
 
-void Container::OnCapacityChanged(int value) { Inventory->SetCapacity(value); }
+void Container::OnCapacityChanged(int value) { inventory()->SetCapacity(value); }
 
 void Container::OnTouch(bool touching) { DepleteEvent.Invoke(!touching); }
 

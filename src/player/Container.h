@@ -10,6 +10,7 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -26,9 +27,9 @@ class PickupItem_Item;
 class Container : public ComponentOf<Container> {
  public:
   Container() = default;
-  Container(const Container& other);  // authored fields only
 
-  // Authored. Absent: a fresh inventory is made at creation (workers).
+  // Authored. Absent: a fresh inventory is made at creation (workers); read the one in use
+  // through inventory().
   clinic::Inventory* Inventory = nullptr;
   Ref<InputProvider> inputprovider;  // the player's only
   Ref<CarrierPack> pack;
@@ -38,11 +39,13 @@ class Container : public ComponentOf<Container> {
   Event<ItemType*> ItemPickEvent;
   // The player's touch changed: true when the finger is lifted, false when a touch begins.
   Event<bool> DepleteEvent;
-  std::function<bool(ItemType*)> PickExtraCondition;
+  Runtime<std::function<bool(ItemType*)>> PickExtraCondition;
 
+  // The carried inventory: the authored one, or the one made at creation.
+  clinic::Inventory* inventory() const { return Inventory ? Inventory : runtimeInventory_.get(); }
   glm::vec3 BasePos() const;
-  bool HasStoreSpace() const { return Inventory->HasSpace(); }
-  int ItemCount() const { return Inventory->currentCount(); }
+  bool HasStoreSpace() const { return inventory()->HasSpace(); }
+  int ItemCount() const { return inventory()->currentCount(); }
 
   // One item of the kind out of the inventory, with its visual; none, and the count
   // unchanged, when not held or when no visual can carry it.
@@ -59,7 +62,7 @@ class Container : public ComponentOf<Container> {
   // The carried inventory, made first when none was authored (as at creation). Packs call
   // it when they wake before their container.
   clinic::Inventory& PrepareInventory();
-  bool runtimeMade() const { return runtimeMade_; }
+  bool runtimeMade() const { return runtimeInventory_ != nullptr; }
 
   void Awake() override;
   void Start() override;
@@ -69,8 +72,7 @@ class Container : public ComponentOf<Container> {
   void OnCapacityChanged(int value);
   void OnTouch(bool touching);
 
-  std::unique_ptr<clinic::Inventory> runtimeInventory_;
-  bool runtimeMade_ = false;
+  Runtime<std::unique_ptr<clinic::Inventory>> runtimeInventory_;
 };
 
 }  // namespace clinic

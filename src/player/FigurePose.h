@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Transform.h"
 
 namespace clinic {
@@ -23,11 +24,11 @@ class FigurePose : public ComponentOf<FigurePose> {
   void LateUpdate() override;
 
  private:
-  float phase_ = 0.0f;
-  float bodyHeight_ = 0.0f;
-  int speedHash_ = 0;
-  int walkHash_ = 0;
-  int holdHash_ = 0;
+  Runtime<float> phase_ = 0.0f;
+  Runtime<float> bodyHeight_ = 0.0f;
+  Runtime<int> speedHash_ = 0;
+  Runtime<int> walkHash_ = 0;
+  Runtime<int> holdHash_ = 0;
 };
 
 }  // namespace clinic

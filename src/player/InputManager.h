@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SingleInstance.h"
 #include "platform/base/Event.h"
 
@@ -37,15 +38,15 @@ class InputManager : public ComponentOf<InputManager> {
   void Update() override;
 
  protected:
-  glm::vec3 centerPos_{0.0f};
-  glm::vec3 handlePos_{0.0f};
-  bool isDragging_ = false;
+  Runtime<glm::vec3> centerPos_{0.0f};
+  Runtime<glm::vec3> handlePos_{0.0f};
+  Runtime<bool> isDragging_ = false;
 
  private:
   float _maxDragRadius = 0.0f;
   float _minDragRadius = 0.0f;
-  glm::vec3 _worldDirection{0.0f};
-  bool _isTouching = false;
+  Runtime<glm::vec3> _worldDirection{0.0f};
+  Runtime<bool> _isTouching = false;
   bool stickSteering_ = false;
 
   // True while the desktop stick steers (touch events wait until it is let go).

@@ -11,13 +11,6 @@
 
 namespace clinic {
 
-InteractZone::InteractZone(const InteractZone& other)
-    : ComponentOf<InteractZone>(other),
-      col(other.col),
-      MainPs(other.MainPs),
-      EnterPs(other.EnterPs),
-      extraObject(other.extraObject) {}
-
 void InteractZone::DeclareMethods(MethodTable& m) {
   m.Add<&InteractZone::Activate>("Activate");
   m.Add<&InteractZone::ActivatePs>("ActivatePs");

@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Transform.h"
 #include "player/TriggerCall.h"
 
@@ -21,7 +22,6 @@ class ParticleSystem;
 class InteractZone : public ComponentOf<InteractZone> {
  public:
   InteractZone() = default;
-  InteractZone(const InteractZone& other);  // authored fields only
 
   // Authored.
   Ref<Collider> col;
@@ -56,8 +56,8 @@ class InteractZone : public ComponentOf<InteractZone> {
   static Container* CarrierOf(Collider& other);
 
  private:
-  Ref<Transform> interactObject_;
-  bool isPlayer_ = false;
+  Runtime<Ref<Transform>> interactObject_;
+  Runtime<bool> isPlayer_ = false;
 };
 
 }  // namespace clinic

@@ -13,14 +13,6 @@ namespace {
 constexpr float kFullSlack = 1e-4f;
 }  // namespace
 
-InteractZone_timed::InteractZone_timed(const InteractZone_timed& other)
-    : ComponentOf<InteractZone_timed, InteractZone>(other),
-      refill(other.refill),
-      timerAnim(other.timerAnim),
-      OnTimerFinish(other.OnTimerFinish),
-      FillBar(other.FillBar),
-      OpenDuration(other.OpenDuration) {}
-
 void InteractZone_timed::DeclareMethods(MethodTable& m) { m.Add<&InteractZone_timed::ForceReady>("ForceReady"); }
 
 void InteractZone_timed::SetFillBar(float amount) {

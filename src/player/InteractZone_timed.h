@@ -3,6 +3,7 @@
 #include "platform/scene/CallList.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "player/InteractZone.h"
 
 namespace clinic {
@@ -16,7 +17,6 @@ class Image;
 class InteractZone_timed : public ComponentOf<InteractZone_timed, InteractZone> {
  public:
   InteractZone_timed() = default;
-  InteractZone_timed(const InteractZone_timed& other);  // authored fields only
 
   // Authored.
   bool refill = false;
@@ -44,9 +44,9 @@ class InteractZone_timed : public ComponentOf<InteractZone_timed, InteractZone> 
  private:
   void Close();
 
-  float fillTimer_ = 0.0f;
-  int timeScale_ = 0;
-  Ref<Container> catcher_;
+  Runtime<float> fillTimer_ = 0.0f;
+  Runtime<int> timeScale_ = 0;
+  Runtime<Ref<Container>> catcher_;
 };
 
 }  // namespace clinic

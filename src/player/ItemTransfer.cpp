@@ -17,16 +17,6 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 }  // namespace
 
-ItemTransfer::ItemTransfer(const ItemTransfer& other)
-    : ComponentOf<ItemTransfer, PooledMonobehaviour>(other),
-      IHoardable(other),
-      CurveAmount(other.CurveAmount),
-      DropCurve(other.DropCurve),
-      SizeCurve(other.SizeCurve),
-      height(other.height),
-      hasAlternateRot(other.hasAlternateRot),
-      alternateRot(other.alternateRot) {}
-
 ItemTransfer* ItemTransfer::Create(const glm::vec3& pos, const glm::vec3& forward) {
   ItemTransfer* item = Get<ItemTransfer>(nullptr, pos, transform().localRotation());
   if (!item) return nullptr;
@@ -70,7 +60,7 @@ void ItemTransfer::Goto(TargetFn targetPos, Callback callBack, const glm::vec3& 
   // Visuals fly unparented; world values keep a stray parent from bending the flight.
   startPos_ = transform().position();
   endPos_ = targetPos ? std::move(targetPos) : TargetFn([p = startPos_] { return p; });
-  const glm::vec3 firstTarget = endPos_();
+  const glm::vec3 firstTarget = endPos_.Invoke();
 
   const float tilt = static_cast<float>(Random::Range(-20, 20));
   const glm::vec3 dir = Maths::Normalize(firstTarget - startPos_);
@@ -105,9 +95,9 @@ void ItemTransfer::ObjectInitiated() {
 
 void ItemTransfer::Update() {
   if (!update_) return;
-  time_ = std::min(time_ + Time::deltaTime() * speedMult_, duration_);
+  time_ = std::min(time_ + Time::deltaTime() * speedMult_, duration());
   const float c = Maths::Clamp01(DropCurve.Evaluate(time_));
-  const glm::vec3 end = endPos_();
+  const glm::vec3 end = endPos_.Invoke();
   transform().SetPosition(VectorMath::TriLerp(startPos_, midPos_, end, c));
   const float progress = duration_ > 0.0f ? time_ / duration_ : 1.0f;
   transform().SetRotation(Maths::Slerp(startRot_, targetRot_, progress));

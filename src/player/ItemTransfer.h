@@ -8,6 +8,7 @@
 #include "core/PooledMonobehaviour.h"
 #include "platform/base/AnimationCurve.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "player/IHoardable.h"
 
 namespace clinic {
@@ -23,7 +24,6 @@ class ItemTransfer : public ComponentOf<ItemTransfer, PooledMonobehaviour>, publ
   using TargetFn = std::function<glm::vec3()>;
 
   ItemTransfer() = default;
-  ItemTransfer(const ItemTransfer& other);  // authored fields only
 
   // Authored.
   float CurveAmount = 1.5f;
@@ -64,18 +64,18 @@ class ItemTransfer : public ComponentOf<ItemTransfer, PooledMonobehaviour>, publ
   void OnDisable() override;
 
  private:
-  float duration_ = 0.0f;
-  float time_ = 0.0f;
-  glm::quat startRot_ = glm::identity<glm::quat>();
-  glm::quat targetRot_ = glm::identity<glm::quat>();
-  TargetFn endPos_;
-  glm::vec3 startPos_{0.0f};
-  glm::vec3 midPos_{0.0f};
-  Callback callBack_;
-  bool update_ = false;
-  float speedMult_ = 1.0f;
-  glm::quat baseGRot_ = glm::identity<glm::quat>();
-  glm::vec3 baseScale_{1.0f};  // the template's scale, given back on the way home
+  Runtime<float> duration_ = 0.0f;
+  Runtime<float> time_ = 0.0f;
+  Runtime<glm::quat> startRot_ = glm::identity<glm::quat>();
+  Runtime<glm::quat> targetRot_ = glm::identity<glm::quat>();
+  Runtime<TargetFn> endPos_;
+  Runtime<glm::vec3> startPos_{0.0f};
+  Runtime<glm::vec3> midPos_{0.0f};
+  Runtime<Callback> callBack_;
+  Runtime<bool> update_ = false;
+  Runtime<float> speedMult_ = 1.0f;
+  Runtime<glm::quat> baseGRot_ = glm::identity<glm::quat>();
+  Runtime<glm::vec3> baseScale_{1.0f};  // the template's scale, given back on the way home
 };
 
 }  // namespace clinic

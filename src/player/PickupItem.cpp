@@ -16,19 +16,6 @@
 
 namespace clinic {
 
-PickupItem::PickupItem(const PickupItem& other)
-    : ComponentOf<PickupItem, PooledMonobehaviour>(other),
-      col(other.col),
-      graphic(other.graphic),
-      hasTimeLimit(other.hasTimeLimit),
-      timeLimit(other.timeLimit),
-      dropCurve(other.dropCurve),
-      heightCurve(other.heightCurve),
-      rotationSpeedCurve(other.rotationSpeedCurve),
-      rotationPower(other.rotationPower),
-      ps(other.ps),
-      keepGraphicUp(other.keepGraphicUp) {}
-
 PickupItem* PickupItem::Create(const glm::vec3& position, const glm::vec3& targetPos, int value, Callback dropEvent,
                                const glm::vec3& forward) {
   PickupItem* item = Get<PickupItem>(nullptr, position, glm::identity<glm::quat>());
@@ -128,7 +115,7 @@ Routine PickupItem::Throw(glm::vec3 endPos, glm::vec3 forward) {
   float t = 0.0f;
 
   while (t < dropDuration_) {
-    t = std::min(t + Time::deltaTime() * pace, dropDuration_);
+    t = std::min(t + Time::deltaTime() * pace, dropDuration_.get());
     const float d = Maths::Clamp01(dropCurve.Evaluate(t));
     const float h = heightCurve.Evaluate(t);
     const float w = rotationSpeedCurve.Evaluate(t);

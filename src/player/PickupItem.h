@@ -9,6 +9,7 @@
 #include "platform/base/AnimationCurve.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
 
 namespace clinic {
@@ -26,7 +27,6 @@ class PickupItem : public ComponentOf<PickupItem, PooledMonobehaviour> {
   using Callback = std::function<void(PickupItem&)>;
 
   PickupItem() = default;
-  PickupItem(const PickupItem& other);  // authored fields only
 
   // Authored.
   Ref<Collider> col;                 // trigger by which carriers collect it (optional)
@@ -83,12 +83,12 @@ class PickupItem : public ComponentOf<PickupItem, PooledMonobehaviour> {
  private:
   Routine Throw(glm::vec3 endPos, glm::vec3 forward);
 
-  int value_ = 1;
-  bool collectable_ = false;
-  bool collected_ = false;
-  RoutineHandle currentDrop_;
-  Callback dropEvent_;
-  float dropDuration_ = 0.0f;
+  Runtime<int> value_ = 1;
+  Runtime<bool> collectable_ = false;
+  Runtime<bool> collected_ = false;
+  Runtime<RoutineHandle> currentDrop_;
+  Runtime<Callback> dropEvent_;
+  Runtime<float> dropDuration_ = 0.0f;
 };
 
 }  // namespace clinic

@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -19,7 +20,7 @@ class PlayerHelper : public ComponentOf<PlayerHelper> {
   void OnDestroy() override;
 
  private:
-  Ref<LineRenderer> line_;
+  Runtime<Ref<LineRenderer>> line_;
 };
 
 }  // namespace clinic

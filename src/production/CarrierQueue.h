@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
 
 namespace clinic {
@@ -46,9 +47,9 @@ class CarrierQueue : public ComponentOf<CarrierQueue> {
   Container* CarrierOf(Collider& other) const;
   Routine Serve(Ref<Container> carrier);
 
-  Ref<Container> inQueueContainer_;
-  Ref<Container> served_;
-  RoutineHandle currentPick_;
+  Runtime<Ref<Container>> inQueueContainer_;
+  Runtime<Ref<Container>> served_;
+  Runtime<RoutineHandle> currentPick_;
 };
 
 }  // namespace clinic

@@ -10,19 +10,6 @@
 
 namespace clinic {
 
-Factory::Factory(const Factory& other)
-    : ComponentOf<Factory>(other),
-      resourcePerItem(other.resourcePerItem),
-      producePoint(other.producePoint),
-      product_hoarder(other.product_hoarder),
-      material_hoarder(other.material_hoarder),
-      produceDuration(other.produceDuration),
-      unlockBool(other.unlockBool),
-      anim(other.anim),
-      graphic(other.graphic),
-      connectedShelf(other.connectedShelf),
-      speedMultiplier(other.speedMultiplier) {}
-
 bool Factory::canProduce() const {
   const ItemHoarder* product = product_hoarder.get();
   const ItemHoarder* material = material_hoarder.get();

@@ -10,6 +10,7 @@
 #include "platform/base/Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -25,7 +26,6 @@ class Transform;
 class Factory : public ComponentOf<Factory>, public IUnlockable {
  public:
   Factory() = default;
-  Factory(const Factory& other);  // authored fields only
 
   // Authored.
   int resourcePerItem = 1;
@@ -66,9 +66,9 @@ class Factory : public ComponentOf<Factory>, public IUnlockable {
   void Produce();
   void SetWorking(bool working);
 
-  Ref<ItemTransfer> currentItem_;
-  float timer_ = 0.0f;
-  bool initiated_ = false;
+  Runtime<Ref<ItemTransfer>> currentItem_;
+  Runtime<float> timer_ = 0.0f;
+  Runtime<bool> initiated_ = false;
 };
 
 }  // namespace clinic

@@ -14,7 +14,7 @@ void HoarderFiller::Awake() { hoarder = Ref<ItemHoarder>(GetComponent<ItemHoarde
 
 void HoarderFiller::Transfer(Container& carrier) {
   ItemHoarder* pile = hoarder.get();
-  if (!pile || !pile->HasSpace() || !carrier.Inventory || !carrier.Inventory->Has(pile->type, 1)) return;
+  if (!pile || !pile->HasSpace() || !carrier.inventory() || !carrier.inventory()->Has(pile->type, 1)) return;
   ItemTransfer* item = carrier.GetItem(pile->type);
   if (!item) return;
   item->transform().SetParent(nullptr, true);

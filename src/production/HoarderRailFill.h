@@ -7,6 +7,7 @@
 #include "core/IUnlockable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -56,11 +57,11 @@ class HoarderRailFill : public ComponentOf<HoarderRailFill>, public IUnlockable 
  private:
   glm::vec3 StartPos() const;
 
-  std::vector<Ref<ItemTransfer>> onRailItems_;
-  glm::vec3 railDir_{0.0f};
-  float railLengthSqr_ = 0.0f;
-  bool isActive_ = false;
-  bool initiated_ = false;
+  Runtime<std::vector<Ref<ItemTransfer>>> onRailItems_;
+  Runtime<glm::vec3> railDir_{0.0f};
+  Runtime<float> railLengthSqr_ = 0.0f;
+  Runtime<bool> isActive_ = false;
+  Runtime<bool> initiated_ = false;
 };
 
 }  // namespace clinic

@@ -6,6 +6,7 @@
 #include "core/IUnlockable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
 
 namespace clinic {
@@ -85,11 +86,11 @@ class HoarderTruckFill : public ComponentOf<HoarderTruckFill>, public IUnlockabl
   void LeavePile();
   Routine Unloading();
 
-  RoutineHandle currentDrop_;
-  Ref<ItemHoarder> listening_;
+  Runtime<RoutineHandle> currentDrop_;
+  Runtime<Ref<ItemHoarder>> listening_;
   ListenId pileListen_;
-  bool locked_ = false;
-  bool initiated_ = false;
+  Runtime<bool> locked_ = false;
+  Runtime<bool> initiated_ = false;
 };
 
 // On the truck's node: the truck's clips call their events there, and this passes the

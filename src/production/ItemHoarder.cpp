@@ -10,18 +10,6 @@
 
 namespace clinic {
 
-ItemHoarder::ItemHoarder(const ItemHoarder& other)
-    : ComponentOf<ItemHoarder>(other),
-      IWorkerStand(other),
-      type(other.type),
-      workerLocalPos(other.workerLocalPos),
-      capacity(other.capacity),
-      cellsCount(other.cellsCount),
-      size(other.size),
-      stepAmount(other.stepAmount),
-      ignoreWorker(other.ignoreWorker),
-      hoarderType(other.hoarderType) {}
-
 GridSpace ItemHoarder::BuildSpace() const {
   // The corner is offset in world axes while the cells follow the node's turn: the grid is
   // centred on the node only while the node is not turned about the vertical.

@@ -11,6 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "production/HoarderType.h"
 #include "core/IWorkerStand.h"
 
@@ -29,7 +30,6 @@ class ItemType;
 class ItemHoarder : public ComponentOf<ItemHoarder>, public IWorkerStand {
  public:
   ItemHoarder() = default;
-  ItemHoarder(const ItemHoarder& other);  // authored fields only
 
   // Authored.
   ItemType* type = nullptr;
@@ -87,10 +87,10 @@ class ItemHoarder : public ComponentOf<ItemHoarder>, public IWorkerStand {
   void Arrived(ItemTransfer& item);
   GridSpace BuildSpace() const;
 
-  std::array<glm::vec3, 1> workerStand_{glm::vec3(0.0f)};
-  GridSpace space_{glm::vec3(0.0f), glm::ivec3(1), glm::vec3(1.0f), glm::identity<glm::quat>(), 0.0f};
-  std::vector<Ref<ItemTransfer>> items_;
-  bool initiated_ = false;
+  Runtime<std::array<glm::vec3, 1>> workerStand_{glm::vec3(0.0f)};
+  Runtime<GridSpace> space_{glm::vec3(0.0f), glm::ivec3(1), glm::vec3(1.0f), glm::identity<glm::quat>(), 0.0f};
+  Runtime<std::vector<Ref<ItemTransfer>>> items_;
+  Runtime<bool> initiated_ = false;
 };
 
 }  // namespace clinic

@@ -3,6 +3,7 @@
 #include "core/ScriptableProperty.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 

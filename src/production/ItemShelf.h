@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -54,7 +55,7 @@ class ItemShelf : public ComponentOf<ItemShelf>, public IUnlockable {
   ItemHoarder* FindPile();
   void OnRestock();
 
-  bool initiated_ = false;
+  Runtime<bool> initiated_ = false;
 };
 
 }  // namespace clinic

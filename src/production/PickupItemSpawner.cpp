@@ -10,16 +10,6 @@
 
 namespace clinic {
 
-PickupItemSpawner::PickupItemSpawner(const PickupItemSpawner& other)
-    : ComponentOf<PickupItemSpawner>(other),
-      IUnlockable(other),
-      IWorkerStand(other),
-      targetItem(other.targetItem),
-      SpawnPoints(other.SpawnPoints),
-      Capacity(other.Capacity),
-      SpawnRate(other.SpawnRate),
-      _workerPoint(other._workerPoint) {}
-
 ItemType* PickupItemSpawner::Type() const {
   const PickupItem_Item* item = targetItem.get();
   return item ? item->DropType() : nullptr;

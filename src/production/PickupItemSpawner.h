@@ -10,6 +10,7 @@
 #include "core/IUnlockable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
 #include "core/IWorkerStand.h"
 
@@ -28,7 +29,6 @@ class Transform;
 class PickupItemSpawner : public ComponentOf<PickupItemSpawner>, public IUnlockable, public IWorkerStand {
  public:
   PickupItemSpawner() = default;
-  PickupItemSpawner(const PickupItemSpawner& other);  // authored fields only
 
   // Authored.
   Ref<PickupItem_Item> targetItem;  // template of the pickup; its kind is the spawner's
@@ -74,10 +74,10 @@ class PickupItemSpawner : public ComponentOf<PickupItemSpawner>, public IUnlocka
   // The pickup at ready_[index] is gone: a new one comes to its spot later.
   void Replace(size_t index);
 
-  std::vector<glm::vec3> translatedPoints_;
-  std::vector<Ready> ready_;
-  int currentPointIndex_ = 0;
-  bool initiated_ = false;
+  Runtime<std::vector<glm::vec3>> translatedPoints_;
+  Runtime<std::vector<Ready>> ready_;
+  Runtime<int> currentPointIndex_ = 0;
+  Runtime<bool> initiated_ = false;
 };
 
 }  // namespace clinic

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -25,8 +26,8 @@ class PointHolder : public ComponentOf<PointHolder> {
  private:
   void Build();
 
-  std::deque<glm::vec3> availablePoses_;
-  bool built_ = false;
+  Runtime<std::deque<glm::vec3>> availablePoses_;
+  Runtime<bool> built_ = false;
 };
 
 }  // namespace clinic

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/scene/Runtime.h"
 #include "platform/scene/ScriptableObject.h"
 
 namespace clinic {
@@ -10,18 +11,11 @@ namespace clinic {
 // one hide listener, each replaced by the next registration.
 class PanelEvent : public AssetOf<PanelEvent> {
  public:
-  PanelEvent() = default;
-  PanelEvent(const PanelEvent& other) : AssetOf<PanelEvent>(other) {}  // listeners are run-time state
-  PanelEvent& operator=(const PanelEvent&) {
-    Clear();
-    return *this;
-  }
-
   void Show() {
-    if (showListener) showListener();
+    if (showListener) showListener.Invoke();
   }
   void Hide() {
-    if (hideListener) hideListener();
+    if (hideListener) hideListener.Invoke();
   }
   void RegisterShowListener(std::function<void()> listener) { showListener = std::move(listener); }
   void RegisterHideListener(std::function<void()> listener) { hideListener = std::move(listener); }
@@ -38,8 +32,8 @@ class PanelEvent : public AssetOf<PanelEvent> {
   }
 
  private:
-  std::function<void()> showListener;
-  std::function<void()> hideListener;
+  Runtime<std::function<void()>> showListener;
+  Runtime<std::function<void()>> hideListener;
 };
 
 }  // namespace clinic

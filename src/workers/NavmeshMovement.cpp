@@ -10,15 +10,6 @@
 
 namespace clinic {
 
-NavmeshMovement::NavmeshMovement(const NavmeshMovement& other)
-    : ComponentOf<NavmeshMovement>(other),
-      ICharacterController(other),
-      Graphic(other.Graphic),
-      Anim(other.Anim),
-      speed(other.speed),
-      rotationSpeed(other.rotationSpeed),
-      desiredRot(other.desiredRot) {}
-
 void NavmeshMovement::Awake() {
   walkHash_ = Animator::StringToHash("Walk");
   agent_ = Ref<NavMeshAgent>(GetComponent<NavMeshAgent>());
@@ -72,12 +63,13 @@ void NavmeshMovement::ResetController() {
 }
 
 void NavmeshMovement::Arrive() {
-  if (glm::dot(lookDirection_, lookDirection_) > 0.0f) desiredRot = Maths::LookRotation(Maths::Normalize(lookDirection_));
+  const glm::vec3& look = lookDirection_;
+  if (glm::dot(look, look) > 0.0f) desiredRot = Maths::LookRotation(Maths::Normalize(look));
   movingInPath_ = false;
   onMove_.Invoke(false);
   if (ReachCallBack) {
     auto callback = ReachCallBack;  // the callback may start the next move
-    callback();
+    callback.Invoke();
   }
   if (Animator* anim = Anim.get()) anim->SetBool(walkHash_, false);
 }

@@ -10,6 +10,7 @@
 #include "platform/scene/Component.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "core/ICharacterController.h"
 
 namespace clinic {
@@ -20,7 +21,6 @@ namespace clinic {
 class NavmeshMovement : public ComponentOf<NavmeshMovement>, public ICharacterController {
  public:
   NavmeshMovement() = default;
-  NavmeshMovement(const NavmeshMovement& other);  // authored fields only
 
   // Authored.
   Ref<Transform> Graphic;
@@ -29,7 +29,7 @@ class NavmeshMovement : public ComponentOf<NavmeshMovement>, public ICharacterCo
   float rotationSpeed = 8.0f;
 
   glm::quat desiredRot = glm::identity<glm::quat>();
-  std::function<void()> ReachCallBack;
+  Runtime<std::function<void()>> ReachCallBack;
 
   float Speed() const { return speed.Value(); }
   bool movingInPath() const { return movingInPath_; }
@@ -57,14 +57,14 @@ class NavmeshMovement : public ComponentOf<NavmeshMovement>, public ICharacterCo
   void OnSpeedChanged(float value) { SetAgentSpeed(value); }
   void Arrive();
 
-  Ref<NavMeshAgent> agent_;
+  Runtime<Ref<NavMeshAgent>> agent_;
   Event<bool> onMove_;
-  bool movingInPath_ = false;
-  bool arrivalDue_ = false;  // a move to where an idle mover stands: arrives next step
-  int walkHash_ = 0;
-  glm::vec3 lookDirection_{0.0f};
-  bool prePathFinding_ = false;
-  AnimatorController* baseController_ = nullptr;
+  Runtime<bool> movingInPath_ = false;
+  Runtime<bool> arrivalDue_ = false;  // a move to where an idle mover stands: arrives next step
+  Runtime<int> walkHash_ = 0;
+  Runtime<glm::vec3> lookDirection_{0.0f};
+  Runtime<bool> prePathFinding_ = false;
+  Runtime<AnimatorController*> baseController_ = nullptr;
 };
 
 }  // namespace clinic

@@ -182,7 +182,7 @@ TEST_F(ObjectPoolTest, PoolNeverQueuesAnInstanceTwice) {
   Crate& crate = MakeCrate(1);
   Crate* a = crate.Get<Crate>();
   Deactivate(a);
-  a->OnDestroyEvent();  // a second way home within the same use
+  a->OnDestroyEvent.Invoke();  // a second way home within the same use
 
   EXPECT_EQ(PoolOf(crate).availableCount(), 1u);
   Crate* first = crate.Get<Crate>();

@@ -226,8 +226,8 @@ TEST_F(UnlockableAreaTest, EveryKindOfAPriceIsPaidEachStepFromTheCarrierWhenNoSt
     a.zone->customInventory = nullptr;
   });
   Frames(1);
-  player->Inventory->TryAdd(wood, 40);
-  player->Inventory->TryAdd(cash, 40);
+  player->inventory()->TryAdd(wood, 40);
+  player->inventory()->TryAdd(cash, 40);
   GiveMoney(100);
   Track(a);
   StandAndLift(a);
@@ -238,8 +238,8 @@ TEST_F(UnlockableAreaTest, EveryKindOfAPriceIsPaidEachStepFromTheCarrierWhenNoSt
   EXPECT_EQ(reports[1].left, 2);
   Frames(kFramesPerStep);
   EXPECT_EQ(a.area->state(), UnlockAreaState::Finished);
-  EXPECT_EQ(player->Inventory->GetAmount(wood), 25);
-  EXPECT_EQ(player->Inventory->GetAmount(cash), 28);
+  EXPECT_EQ(player->inventory()->GetAmount(wood), 25);
+  EXPECT_EQ(player->inventory()->GetAmount(cash), 28);
   EXPECT_EQ(Money(), 100) << "the currency store is not touched";
 }
 

@@ -132,7 +132,7 @@ TEST_F(CarryTest, AFullCarrierRefusesAndNothingFlies) {
   BuildBoth();
   Carry({a, a, b});
   int refusals = 0;
-  carrier().Inventory->MaxCapacityEvent.Add([&] { ++refusals; });
+  carrier().inventory()->MaxCapacityEvent.Add([&] { ++refusals; });
 
   ItemTransfer& v = Loose(*a, {3.0f, 0.0f, 0.0f});
   EXPECT_FALSE(carrier().PickItem(v, a));
@@ -256,7 +256,7 @@ TEST_F(CarryTest, WhenNoVisualCanLeaveTheItemStaysCounted) {
     EXPECT_EQ(carrying.GetItem(kind), nullptr) << "asking again changes nothing";
     EXPECT_EQ(carrying.getItemCount(kind), 1) << "not used up";
     EXPECT_EQ(carrying.ItemCount(), 2);
-    EXPECT_TRUE(carrying.Inventory->Has(kind, 1));
+    EXPECT_TRUE(carrying.inventory()->Has(kind, 1));
     if (!c.packless) {
       EXPECT_NE(carrying.GetItem(b), nullptr) << "a kind with a visual still comes out";
       EXPECT_EQ(carrying.getItemCount(b), 0);
@@ -319,7 +319,7 @@ TEST_F(CarryTest, AnAuthoredInventoryGoesBackToWhatWasAuthoredWithItsCarrier) {
 
 TEST_F(CarryTest, TheSharedCapacityPassesThroughAndTheNoticeFollowsTheCount) {
   BuildBoth();
-  EXPECT_EQ(carrier().Inventory->Maxcapacity(), 3);
+  EXPECT_EQ(carrier().inventory()->Maxcapacity(), 3);
   Carry({a, a});
   EXPECT_FALSE(player.notice->activeSelf());
 
@@ -331,9 +331,9 @@ TEST_F(CarryTest, TheSharedCapacityPassesThroughAndTheNoticeFollowsTheCount) {
   FramesUntilLanded(last);
 
   int capacityEvents = 0;
-  carrier().Inventory->MaxCapacityEvent.Add([&] { ++capacityEvents; });
+  carrier().inventory()->MaxCapacityEvent.Add([&] { ++capacityEvents; });
   playerCapacity->SetValue(5);
-  EXPECT_EQ(carrier().Inventory->Maxcapacity(), 5);
+  EXPECT_EQ(carrier().inventory()->Maxcapacity(), 5);
   EXPECT_EQ(capacityEvents, 1);
   EXPECT_TRUE(carrier().HasStoreSpace());
   EXPECT_TRUE(player.notice->activeSelf()) << "the notice waits for the next count change";
@@ -342,7 +342,7 @@ TEST_F(CarryTest, TheSharedCapacityPassesThroughAndTheNoticeFollowsTheCount) {
 
   playerCapacity->SetValue(1);
   EXPECT_FALSE(carrier().HasStoreSpace());
-  EXPECT_EQ(worker.container->Inventory->Maxcapacity(), 2) << "each carrier follows its own capacity";
+  EXPECT_EQ(worker.container->inventory()->Maxcapacity(), 2) << "each carrier follows its own capacity";
 }
 
 TEST_F(CarryTest, OnlyThePlayersContainerReportsTheFinger) {
@@ -406,10 +406,10 @@ TEST_F(CarryTest, AWorkersBagSwallowsWhatArrivesAndGivesFreshVisuals) {
 TEST_F(CarryTest, WorkersGetRunTimeInventoriesAndAFilterThatAcceptsAll) {
   BuildBoth(&AddAsset<Inventory>("PlayerInventory"));
   Container& w = *worker.container;
-  ASSERT_NE(w.Inventory, nullptr);
+  ASSERT_NE(w.inventory(), nullptr);
   EXPECT_TRUE(w.runtimeMade());
   EXPECT_FALSE(carrier().runtimeMade());
-  EXPECT_NE(w.Inventory, carrier().Inventory);
+  EXPECT_NE(w.inventory(), carrier().inventory());
   EXPECT_TRUE(w.CanPick(a));
   w.PickExtraCondition = [this](ItemType* kind) { return kind == b; };
   EXPECT_FALSE(w.CanPick(a));

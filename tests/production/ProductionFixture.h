@@ -133,7 +133,7 @@ class ProductionFixture : public CoreFixture {
     for (int i = 0; i < count; ++i) ASSERT_TRUE(c.container->PickItem(Visual(kind, c.container->BasePos()), &kind));
     RunFor(kFlight + 0.05);
   }
-  static int Carried(const Carrier& c, const ItemType& kind) { return c.container->Inventory->GetAmount(&kind); }
+  static int Carried(const Carrier& c, const ItemType& kind) { return c.container->inventory()->GetAmount(&kind); }
 };
 
 }  // namespace clinic::test

@@ -6,6 +6,7 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -79,7 +80,7 @@ class Animation : public ComponentOf<Animation> {
                         // pass are measured on it, so each fires exactly once
   unsigned generation_ = 0;  // changes whenever Play, Stop or Rewind changes what plays
   std::vector<int> queue_;   // indices into clips, next first
-  AnimationEventSender sender_;
+  Runtime<AnimationEventSender> sender_;
 };
 
 }  // namespace clinic

@@ -124,13 +124,10 @@ void WalkPassedEvents(double period, double from, double to, bool throughEnd, Ev
 }
 
 // Delivers animation events to the components of an object. Holds reusable buffers, so a
-// player that keeps one allocates nothing per event once warmed up. Not copied with its
-// owner: a copy starts with empty buffers.
+// player that keeps one allocates nothing per event once warmed up. Its owner holds it as
+// Runtime<AnimationEventSender>: a copy of the owner starts with empty buffers.
 class AnimationEventSender {
  public:
-  AnimationEventSender() = default;
-  AnimationEventSender(const AnimationEventSender&) {}
-  AnimationEventSender& operator=(const AnimationEventSender&) { return *this; }
 
   // Calls `event.method` on every component of `target` that registered it, in component
   // order. Returns false as soon as the object `owner` (the playing component) is gone, so

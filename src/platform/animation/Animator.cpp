@@ -22,12 +22,8 @@ int Animator::StringToHash(std::string_view name) {
   return static_cast<int>(h);
 }
 
-Animator::Animator(const Animator& other)
-    : ComponentOf<Animator>(other), speed(other.speed), controller_(other.controller_) {
-  Bind(controller_.get());
-}
-
 void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
+  EnsureBound();
   if (controller_.get() == controller && (controller != nullptr || layers_.empty())) return;
   controller_ = controller;
   Bind(controller);
@@ -35,6 +31,7 @@ void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
 
 void Animator::Bind(AnimatorController* controller) {
   ++bindGeneration_;
+  boundTo_ = controller ? static_cast<const Object*>(controller)->handle() : Handle{};
   std::vector<ParamSlot> previous = std::move(params_);
   params_.clear();
   conditions_.clear();
@@ -91,6 +88,7 @@ void Animator::Bind(AnimatorController* controller) {
 }
 
 int Animator::ParamIndex(int hash) const {
+  EnsureBound();
   for (size_t i = 0; i < params_.size(); ++i) {
     if (params_[i].hash == hash) return static_cast<int>(i);
   }
@@ -165,6 +163,7 @@ void Animator::Enter(LayerSlot& layer, int state, float normalizedTime) {
 }
 
 bool Animator::Play(int stateNameHash, int layer, float normalizedTime) {
+  EnsureBound();
   bool entered = false;
   for (size_t l = 0; l < layers_.size(); ++l) {
     if (layer >= 0 && static_cast<size_t>(layer) != l) continue;
@@ -180,6 +179,7 @@ bool Animator::Play(int stateNameHash, int layer, float normalizedTime) {
 }
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+  EnsureBound();
   AnimatorStateInfo info;
   if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return info;
   const LayerSlot& slot = layers_[static_cast<size_t>(layer)];
@@ -194,12 +194,14 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
 }
 
 std::string_view Animator::GetCurrentStateName(int layer) const {
+  EnsureBound();
   if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
   const AnimatorController::State* s = StateOf(static_cast<size_t>(layer), layers_[static_cast<size_t>(layer)].state);
   return s ? std::string_view(s->name) : std::string_view();
 }
 
 int Animator::GetLayerIndex(std::string_view layerName) const {
+  EnsureBound();
   const AnimatorController* c = controller_.get();
   if (!c) return -1;
   const int i = c->FindLayer(layerName);
@@ -241,6 +243,7 @@ bool Animator::Holds(const ConditionSlot& c) const {
 }
 
 void Animator::LateUpdate() {
+  EnsureBound();
   if (!controller_.get()) return;
   const Handle self = handle();
   const unsigned bound = bindGeneration_;

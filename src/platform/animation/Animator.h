@@ -8,6 +8,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -64,7 +65,6 @@ struct AnimatorStateInfo {
 class Animator : public ComponentOf<Animator> {
  public:
   Animator() = default;
-  Animator(const Animator& other);
 
   // Authored and runtime: the playback speed of every layer.
   float speed = 1.0f;
@@ -103,7 +103,10 @@ class Animator : public ComponentOf<Animator> {
   // The name of a layer's current state; empty when there is none.
   std::string_view GetCurrentStateName(int layer) const;
   bool IsInTransition(int /*layer*/) const { return false; }
-  int layerCount() const { return static_cast<int>(layers_.size()); }
+  int layerCount() const {
+    EnsureBound();
+    return static_cast<int>(layers_.size());
+  }
   int GetLayerIndex(std::string_view layerName) const;  // -1 if none
 
   void LateUpdate() override;
@@ -144,6 +147,11 @@ class Animator : public ComponentOf<Animator> {
   };
 
   void Bind(AnimatorController* controller);
+  // The tables below are read from the controller when it is assigned, and by a copy
+  // (which starts without them) at its first use.
+  void EnsureBound() const {
+    if (boundTo_ != controller_.handle()) const_cast<Animator*>(this)->Bind(controller_.get());
+  }
   int ParamIndex(int hash) const;
   ParamSlot* Param(int id, ParameterType type);
   const ParamSlot* Param(int id, ParameterType type) const;
@@ -154,13 +162,14 @@ class Animator : public ComponentOf<Animator> {
   bool StepLayer(size_t layer, double delta);
 
   Ref<AnimatorController> controller_;
-  std::vector<ParamSlot> params_;
-  std::vector<ConditionSlot> conditions_;
-  std::vector<TransitionSlot> transitions_;
-  std::vector<int> stateHashes_;
-  std::vector<LayerSlot> layers_;
-  unsigned bindGeneration_ = 0;
-  AnimationEventSender sender_;
+  Runtime<Handle> boundTo_;
+  Runtime<std::vector<ParamSlot>> params_;
+  Runtime<std::vector<ConditionSlot>> conditions_;
+  Runtime<std::vector<TransitionSlot>> transitions_;
+  Runtime<std::vector<int>> stateHashes_;
+  Runtime<std::vector<LayerSlot>> layers_;
+  Runtime<unsigned> bindGeneration_ = 0;
+  Runtime<AnimationEventSender> sender_;
 };
 
 }  // namespace clinic

@@ -13,17 +13,6 @@
 
 namespace clinic {
 
-Canvas::Canvas(const Canvas& other)
-    : ComponentOf<Canvas>(other),
-      scaleMode(other.scaleMode),
-      referenceResolution(other.referenceResolution),
-      constantScaleFactor(other.constantScaleFactor),
-      sortingOrder(other.sortingOrder),
-      renderMode(other.renderMode),
-      worldScale(other.worldScale),
-      canvasSize(other.canvasSize),
-      faceCamera(other.faceCamera) {}
-
 float Canvas::scaleFactor() const {
   constexpr float kSmallest = 1e-4f;
   if (worldSpace()) return 1.0f;

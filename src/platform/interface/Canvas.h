@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -46,7 +47,6 @@ class Canvas : public ComponentOf<Canvas> {
   enum class RenderMode : uint8_t { ScreenSpaceOverlay, WorldSpace };
 
   Canvas() = default;
-  Canvas(const Canvas& other);  // authored fields; the copy registers itself when enabled
 
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
@@ -79,8 +79,8 @@ class Canvas : public ComponentOf<Canvas> {
 
  private:
   friend class EventSystem;
-  EventSystem* registeredWith_ = nullptr;
-  uint64_t enableSeq_ = 0;  // set by the event system: later enabled is on top
+  Runtime<EventSystem*> registeredWith_ = nullptr;
+  Runtime<uint64_t> enableSeq_ = 0;  // set by the event system: later enabled is on top
 };
 
 }  // namespace clinic

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -99,7 +100,7 @@ class NavMeshAgent : public ComponentOf<NavMeshAgent> {
   };
 
   // State of the running agent; a copy (instantiation) starts without any.
-  struct Runtime {
+  struct State {
     NavMeshWorld* world = nullptr;
     int slot = -1;         // place in the world's agent list
     int crowdIndex = -1;   // place in the crowd; -1 while off the mesh
@@ -118,12 +119,8 @@ class NavMeshAgent : public ComponentOf<NavMeshAgent> {
     int cursor = 0;
     // What the crowd was last told, to notice changes of the authored values.
     float sentSpeed = -1.0f, sentAcceleration = -1.0f, sentRadius = -1.0f, sentHeight = -1.0f;
-
-    Runtime() = default;
-    Runtime(const Runtime&) {}
-    Runtime& operator=(const Runtime&) { return *this; }
   };
-  Runtime rt_;
+  Runtime<State> rt_;
 };
 
 }  // namespace clinic

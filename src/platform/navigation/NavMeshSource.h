@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -66,11 +67,8 @@ class NavMeshSource : public ComponentOf<NavMeshSource> {
  private:
   struct Registration {
     NavMeshWorld* world = nullptr;
-    Registration() = default;
-    Registration(const Registration&) {}  // a copy registers on its own
-    Registration& operator=(const Registration&) { return *this; }
   };
-  Registration registration_;
+  Runtime<Registration> registration_;  // a copy registers on its own
 };
 
 }  // namespace clinic

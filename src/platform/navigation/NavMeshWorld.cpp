@@ -371,7 +371,7 @@ struct NavMeshWorld::Impl {
   static float EffectiveSpeed(const NavMeshAgent& a) { return a.isStopped ? 0.0f : std::max(a.speed, 0.0f); }
 
   void SendParams(NavMeshAgent& a, bool force) {
-    NavMeshAgent::Runtime& rt = a.rt_;
+    NavMeshAgent::State& rt = a.rt_;
     const float speed = EffectiveSpeed(a);
     if (!force && rt.sentSpeed == speed && rt.sentAcceleration == a.acceleration && rt.sentRadius == a.radius &&
         rt.sentHeight == a.height) {
@@ -434,7 +434,7 @@ struct NavMeshWorld::Impl {
   // Puts an agent into the crowd at its simulated position (or its node's); plans a
   // pending destination. False when no mesh point is near.
   bool Join(NavMeshAgent& a) {
-    NavMeshAgent::Runtime& rt = a.rt_;
+    NavMeshAgent::State& rt = a.rt_;
     if (!crowd) return false;
     if (rt.crowdIndex >= 0) return true;
     glm::vec3 p;
@@ -479,7 +479,7 @@ struct NavMeshWorld::Impl {
 
   // No path, nothing to do.
   static void Forget(NavMeshAgent& a) {
-    NavMeshAgent::Runtime& rt = a.rt_;
+    NavMeshAgent::State& rt = a.rt_;
     rt.phase = NavMeshAgent::Phase::Idle;
     rt.remaining = 0.0f;
     rt.corners.clear();
@@ -502,7 +502,7 @@ struct NavMeshWorld::Impl {
   bool PlanTo(NavMeshAgent& a, const glm::vec3& target) {
     dtCrowdAgent* ag = AgentOf(a);
     if (!ag) return false;
-    NavMeshAgent::Runtime& rt = a.rt_;
+    NavMeshAgent::State& rt = a.rt_;
     const glm::vec3 start = Vec(ag->npos);
     dtPolyRef startRef = ag->corridor.getFirstPoly();
     glm::vec3 snapped;
@@ -536,7 +536,7 @@ struct NavMeshWorld::Impl {
   // Stops the agent at its stopping distance (within it already, or by the last
   // centimetre) and keeps the path as reached.
   void Arrive(NavMeshAgent& a, dtCrowdAgent& ag) {
-    NavMeshAgent::Runtime& rt = a.rt_;
+    NavMeshAgent::State& rt = a.rt_;
     const float stop = std::max(a.stoppingDistance, 0.0f);
     crowd->resetMoveTarget(rt.crowdIndex);
     StandStill(ag);
@@ -560,7 +560,7 @@ struct NavMeshWorld::Impl {
   // at most, found before this step's move) and the planned path beyond them. `last`
   // tells whether only the straight stretch to the end is left.
   float WalkingRemaining(NavMeshAgent& a, const dtCrowdAgent& ag, bool& last) {
-    NavMeshAgent::Runtime& rt = a.rt_;
+    NavMeshAgent::State& rt = a.rt_;
     const glm::vec3 pos = Vec(ag.npos);
     const int n = ag.ncorners;
     if (n == 0) {
@@ -583,7 +583,7 @@ struct NavMeshWorld::Impl {
 
   // The path length from one of the corridor's corners to the end.
   float TailFrom(NavMeshAgent& a, const dtCrowdAgent& ag, const glm::vec3& c) {
-    NavMeshAgent::Runtime& rt = a.rt_;
+    NavMeshAgent::State& rt = a.rt_;
     auto find = [&](size_t from) -> int {
       for (size_t k = from; k < rt.corners.size(); ++k) {
         const glm::vec3 d = rt.corners[k] - c;
@@ -613,7 +613,7 @@ struct NavMeshWorld::Impl {
 
   void BeforeUpdate(NavMeshAgent& a, float dt) {
     SendParams(a, false);
-    NavMeshAgent::Runtime& rt = a.rt_;
+    NavMeshAgent::State& rt = a.rt_;
     if (rt.phase != NavMeshAgent::Phase::Approach) return;
     const dtCrowdAgent& ag = *AgentOf(a);
     const glm::vec3 toEnd = rt.destination - Vec(ag.npos);
@@ -629,7 +629,7 @@ struct NavMeshWorld::Impl {
   }
 
   void AfterUpdate(NavMeshAgent& a, float dt) {
-    NavMeshAgent::Runtime& rt = a.rt_;
+    NavMeshAgent::State& rt = a.rt_;
     dtCrowdAgent& ag = *AgentOf(a);
     const float stop = std::max(a.stoppingDistance, 0.0f);
     rt.position = Vec(ag.npos);
@@ -717,7 +717,7 @@ bool NavMeshWorld::Rebuild() {
   for (const Ref<NavMeshAgent>& r : agents_) {
     NavMeshAgent* a = r.get();
     if (!a) continue;
-    NavMeshAgent::Runtime& rt = a->rt_;
+    NavMeshAgent::State& rt = a->rt_;
     if (rt.crowdIndex >= 0 && impl.crowd) rt.position = Vec(impl.crowd->getAgent(rt.crowdIndex)->npos);
     rt.crowdIndex = -1;
     rt.velocity = glm::vec3(0.0f);
@@ -787,7 +787,7 @@ void NavMeshWorld::OnSceneClearing() {
   for (const Ref<NavMeshAgent>& r : agents_) {
     NavMeshAgent* a = r.get();
     if (!a) continue;
-    NavMeshAgent::Runtime& rt = a->rt_;
+    NavMeshAgent::State& rt = a->rt_;
     if (rt.crowdIndex >= 0 && impl_->crowd) rt.position = Vec(impl_->crowd->getAgent(rt.crowdIndex)->npos);
     rt.crowdIndex = -1;
     rt.velocity = glm::vec3(0.0f);
@@ -833,7 +833,7 @@ void NavMeshWorld::AddAgent(NavMeshAgent& agent) {
 }
 
 void NavMeshWorld::RemoveAgent(NavMeshAgent& agent) {
-  NavMeshAgent::Runtime& rt = agent.rt_;
+  NavMeshAgent::State& rt = agent.rt_;
   if (rt.crowdIndex >= 0 && impl_->crowd) impl_->crowd->removeAgent(rt.crowdIndex);
   rt.crowdIndex = -1;
   rt.placed = false;
@@ -851,7 +851,7 @@ void NavMeshWorld::RemoveAgent(NavMeshAgent& agent) {
 }
 
 bool NavMeshWorld::AgentSetDestination(NavMeshAgent& agent, const glm::vec3& target) {
-  NavMeshAgent::Runtime& rt = agent.rt_;
+  NavMeshAgent::State& rt = agent.rt_;
   if (rt.world != this || !agent.isActiveAndEnabled()) return false;
   if (!EnsureMesh()) {
     // Planned when a mesh exists and the agent joins it.
@@ -870,7 +870,7 @@ void NavMeshWorld::AgentResetPath(NavMeshAgent& agent) {
 }
 
 bool NavMeshWorld::AgentWarp(NavMeshAgent& agent, const glm::vec3& position) {
-  NavMeshAgent::Runtime& rt = agent.rt_;
+  NavMeshAgent::State& rt = agent.rt_;
   if (rt.world != this || !agent.isActiveAndEnabled()) return false;
   if (!EnsureMesh()) {
     Impl::Forget(agent);

@@ -35,14 +35,7 @@ glm::vec3 ColliderShape::ScaledSize(const glm::vec3& scale) const {
   return glm::vec3(0.0f);
 }
 
-Collider::Collider() : sequence_(nextSequence_++) {}
-
-Collider::Collider(const Collider& other)
-    : Component(other),
-      isTrigger(other.isTrigger),
-      friction(other.friction),
-      bounciness(other.bounciness),
-      sequence_(nextSequence_++) {}
+Collider::Collider() = default;
 
 Collider::~Collider() {
   if (world_) world_->Remove(*this);

@@ -6,6 +6,8 @@
 
 #include "platform/physics/ColliderField.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/CreationOrder.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -63,7 +65,6 @@ struct ColliderShape {
 class Collider : public Component {
  public:
   Collider();
-  Collider(const Collider& other);  // authored fields only
   ~Collider() override;
 
   ColliderField<bool> isTrigger = false;
@@ -100,14 +101,12 @@ class Collider : public Component {
   friend class PhysicsWorld;
   friend class Physics;
 
-  static inline uint64_t nextSequence_ = 0;
-
-  PhysicsWorld* world_ = nullptr;
-  int32_t slot_ = -1;
-  uint64_t sequence_;
+  Runtime<PhysicsWorld*> world_ = nullptr;
+  Runtime<int32_t> slot_ = -1;
+  CreationOrder<Collider> sequence_;
   // Set once the node moved this collider after its first physics step; two colliders
   // without bodies report overlaps only once one of them has moved (see PhysicsWorld.h).
-  bool hasMoved_ = false;
+  Runtime<bool> hasMoved_ = false;
 };
 
 }  // namespace clinic

@@ -107,7 +107,7 @@ void Physics::ResetStatics() {
   queriesHitTriggers_ = true;
   for (uint32_t& row : layerCollision_) row = ~0u;
   LayerMask::ResetStatics();
-  Collider::nextSequence_ = 0;
+  CreationOrder<Collider>::Reset();
 }
 
 // ---- Queries ----

@@ -182,7 +182,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   const int32_t s = AllocCollider();
   ColliderRec& rec = C(s);
   rec.collider = &c;
-  rec.seq = c.sequence_;
+  rec.seq = c.sequence_.value();
   rec.reg = nextReg++;
   c.world_ = &owner;
   c.slot_ = s;

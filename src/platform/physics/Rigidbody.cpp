@@ -7,15 +7,6 @@
 
 namespace clinic {
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : ComponentOf<Rigidbody>(other),
-      mass(other.mass),
-      drag(other.drag),
-      angularDrag(other.angularDrag),
-      useGravity(other.useGravity),
-      isKinematic(other.isKinematic),
-      constraints(other.constraints) {}
-
 Rigidbody::~Rigidbody() {
   if (world_) world_->Remove(*this);
 }

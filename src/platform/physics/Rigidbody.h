@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -53,7 +54,6 @@ enum class ForceMode : uint8_t {
 class Rigidbody : public ComponentOf<Rigidbody> {
  public:
   Rigidbody() = default;
-  Rigidbody(const Rigidbody& other);  // authored fields only
   ~Rigidbody() override;
 
   float mass = 1.0f;
@@ -95,17 +95,17 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   friend class PhysicsWorld;
   friend class Collider;
 
-  PhysicsWorld* world_ = nullptr;
-  int32_t slot_ = -1;
+  Runtime<PhysicsWorld*> world_ = nullptr;
+  Runtime<int32_t> slot_ = -1;
   // What the game asked since the last physics step.
-  std::optional<glm::vec3> pendingVelocity_;
-  std::optional<glm::vec3> pendingAngularVelocity_;
-  std::optional<glm::vec3> pendingPosition_;
-  std::optional<glm::quat> pendingRotation_;
-  glm::vec3 pendingForce_{0.0f};    // newtons
-  glm::vec3 pendingImpulse_{0.0f};  // newton-seconds
-  bool pendingWake_ = false;
-  bool pendingSleep_ = false;
+  Runtime<std::optional<glm::vec3>> pendingVelocity_;
+  Runtime<std::optional<glm::vec3>> pendingAngularVelocity_;
+  Runtime<std::optional<glm::vec3>> pendingPosition_;
+  Runtime<std::optional<glm::quat>> pendingRotation_;
+  Runtime<glm::vec3> pendingForce_{0.0f};    // newtons
+  Runtime<glm::vec3> pendingImpulse_{0.0f};  // newton-seconds
+  Runtime<bool> pendingWake_ = false;
+  Runtime<bool> pendingSleep_ = false;
 };
 
 }  // namespace clinic

@@ -28,8 +28,6 @@ std::vector<Listed>& Enabled() {
   return cameras;
 }
 
-uint64_t nextSeq = 0;
-
 const bool kCameraReset = Statics::Register(&Camera::ResetStatics);
 
 float SafeDepth(float z) {
@@ -40,26 +38,19 @@ float SafeDepth(float z) {
 
 }  // namespace
 
-Camera::Camera() : seq_(++nextSeq) {}
-
-Camera::Camera(const Camera& other)
-    : ComponentOf<Camera>(other),
-      fieldOfView(other.fieldOfView),
-      nearClipPlane(other.nearClipPlane),
-      farClipPlane(other.farClipPlane),
-      seq_(++nextSeq) {}
+Camera::Camera() = default;
 
 void Camera::ResetStatics() {
   Enabled().clear();
-  nextSeq = 0;
+  CreationOrder<Camera>::Reset();
 }
 
 void Camera::OnEnable() {
   if (listed_) return;
   auto& list = Enabled();
-  const auto at = std::upper_bound(list.begin(), list.end(), seq_,
+  const auto at = std::upper_bound(list.begin(), list.end(), seq_.value(),
                                    [](uint64_t s, const Listed& l) { return s < l.seq; });
-  list.insert(at, Listed{seq_, Ref<Camera>(this)});
+  list.insert(at, Listed{seq_.value(), Ref<Camera>(this)});
   listed_ = true;
 }
 

@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/CreationOrder.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -33,7 +35,6 @@ class Camera : public ComponentOf<Camera> {
   };
 
   Camera();
-  Camera(const Camera& other);
 
   float fieldOfView = 60.0f;  // vertical, degrees, kept within (0, 180) when used
   float nearClipPlane = 0.3f;
@@ -70,8 +71,8 @@ class Camera : public ComponentOf<Camera> {
  private:
   float TanHalfFov() const;
 
-  uint64_t seq_;  // creation order, for main()
-  bool listed_ = false;
+  CreationOrder<Camera> seq_;  // for main()
+  Runtime<bool> listed_ = false;
 };
 
 }  // namespace clinic

@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 #include "platform/animation/IColorTarget.h"
 
 namespace clinic {
@@ -64,7 +65,7 @@ class MeshRenderer : public ComponentOf<MeshRenderer>, public IColorTarget {
 
   std::vector<Property> properties_{{"_Color", glm::vec4(1.0f)}};
   std::vector<TextureOffset> textureOffsets_;
-  int32_t drawIndex_ = -1;
+  Runtime<int32_t> drawIndex_ = -1;
 };
 
 }  // namespace clinic

@@ -60,7 +60,7 @@ void ParticleSystem::CollectParticles(std::vector<Particle>& out) const {
   const float rate = std::max(emissionRate, 0.0f);
   const int count = std::clamp(static_cast<int>(std::ceil(rate * duration)), 1, kMaxParticles);
   const float emitted = time_;                                   // births happen up to here
-  const float now = time_ + (playing_ ? 0.0f : sinceStop_);      // the particles' clock
+  const float now = time_ + (playing_ ? 0.0f : sinceStop_.get());      // the particles' clock
   const float size = std::max(startSize, 0.05f);
   for (int k = 0; k < count; ++k) {
     const float born = rate > 0.0f ? static_cast<float>(k) / rate : 0.0f;

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/EnabledSet.h"
 
 namespace clinic {
@@ -66,11 +67,11 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   void CollectParticles(std::vector<Particle>& out) const;
 
  private:
-  bool playing_ = false;
-  bool particlesAlive_ = false;
-  float time_ = 0.0f;
-  float sinceStop_ = 0.0f;
-  int playCount_ = 0;
+  Runtime<bool> playing_ = false;
+  Runtime<bool> particlesAlive_ = false;
+  Runtime<float> time_ = 0.0f;
+  Runtime<float> sinceStop_ = 0.0f;
+  Runtime<int> playCount_ = 0;
 };
 
 }  // namespace clinic

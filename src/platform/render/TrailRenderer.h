@@ -8,6 +8,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/EnabledSet.h"
+#include "platform/scene/Runtime.h"
 #include "platform/animation/IColorTarget.h"
 
 namespace clinic {
@@ -51,11 +52,7 @@ class TrailRenderer : public ComponentOf<TrailRenderer>, public IColorTarget {
     glm::vec3 position;
     double time;
   };
-  // Runtime only: a copy starts empty.
   struct Ring {
-    Ring() = default;
-    Ring(const Ring&) {}
-    Ring& operator=(const Ring&) { return *this; }
     std::vector<Point> slots;
     size_t head = 0;  // oldest
     size_t count = 0;
@@ -63,7 +60,7 @@ class TrailRenderer : public ComponentOf<TrailRenderer>, public IColorTarget {
   };
   void Push(const Point& p);
 
-  Ring points_;
+  Runtime<Ring> points_;  // a copy starts empty
 };
 
 }  // namespace clinic

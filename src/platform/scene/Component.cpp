@@ -11,9 +11,6 @@ namespace clinic {
 
 Component::Component() = default;
 
-Component::Component(const Component& other)
-    : Object(other), startPriority(other.startPriority), enabled_(other.enabled_) {}
-
 Component::~Component() = default;
 
 bool Component::destroying() const { return destroyed_ || destroyQueued_ || (gameObject_ && gameObject_->destroying()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "platform/base/Subscription.h"
 #include "platform/scene/MethodTable.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
 
 namespace clinic {
@@ -46,7 +48,6 @@ struct Collision;
 class Component : public Object {
  public:
   Component();
-  Component(const Component& other);  // authored state only: enabled flag, priority, name
   Component& operator=(const Component&) = delete;
   ~Component() override;
 
@@ -207,20 +208,21 @@ class Component : public Object {
   // True when the component declares `method`; reports the content error otherwise.
   bool KnownMethod(std::string_view method) const;
 
-  GameObject* gameObject_ = nullptr;
-  bool enabled_ = true;
-  bool awakened_ = false;
-  bool live_ = false;  // OnEnable received, OnDisable not yet
-  bool started_ = false;
-  bool startQueued_ = false;
-  bool destroyed_ = false;
-  bool destroyQueued_ = false;  // Destroy was called; it goes at the end of the frame
-  uint32_t routineCount_ = 0;
-  uint32_t invokeCount_ = 0;
-  uint64_t creationSeq_ = 0;
-  int32_t listIndex_[3] = {-1, -1, -1};  // place in the Update / FixedUpdate / LateUpdate lists
-  std::vector<Kept> subscriptions_;
-  std::vector<WhileEnabled> whileEnabled_;
+  Runtime<GameObject*> gameObject_ = nullptr;
+  bool enabled_ = true;  // authored, like startPriority and the name
+  Runtime<bool> awakened_ = false;
+  Runtime<bool> live_ = false;  // OnEnable received, OnDisable not yet
+  Runtime<bool> started_ = false;
+  Runtime<bool> startQueued_ = false;
+  Runtime<bool> destroyed_ = false;
+  Runtime<bool> destroyQueued_ = false;  // Destroy was called; it goes at the end of the frame
+  Runtime<uint32_t> routineCount_ = 0;
+  Runtime<uint32_t> invokeCount_ = 0;
+  Runtime<uint64_t> creationSeq_ = 0;
+  // Place in the Update / FixedUpdate / LateUpdate lists.
+  Runtime<std::array<int32_t, 3>> listIndex_{-1, -1, -1};
+  Runtime<std::vector<Kept>> subscriptions_;
+  Runtime<std::vector<WhileEnabled>> whileEnabled_;
 };
 
 // The base of every concrete component: supplies copying (for instantiation), the method
@@ -232,6 +234,7 @@ class ComponentOf : public Base {
     if constexpr (std::is_abstract_v<T>) {
       return nullptr;
     } else {
+      const AuthoredCopy copying;  // Runtime members of the copy start fresh
       return std::make_unique<T>(static_cast<const T&>(*this));
     }
   }

@@ -4,6 +4,7 @@
 
 #include "platform/scene/MethodTable.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Runtime.h"
 
 namespace clinic {
 
@@ -17,9 +18,9 @@ class ScriptableObject : public Object {
   ScriptableObject(const ScriptableObject&) = default;
   ScriptableObject& operator=(const ScriptableObject&) = default;
 
-  // A copy of the asset's current contents (listeners are never copied).
+  // A copy of the asset's current contents (listeners and Runtime members are never copied).
   virtual std::unique_ptr<ScriptableObject> CloneAsset() const = 0;
-  // Takes over the contents of an asset of the same type.
+  // Takes over the contents of an asset of the same type; Runtime members are reset.
   virtual void AssignFrom(const ScriptableObject& other) = 0;
 };
 
@@ -30,11 +31,13 @@ class AssetOf : public Base {
     if constexpr (std::is_abstract_v<T>) {
       return nullptr;
     } else {
+      const AuthoredCopy copying;  // Runtime members of the copy start fresh
       return std::make_unique<T>(static_cast<const T&>(*this));
     }
   }
   void AssignFrom(const ScriptableObject& other) override {
     if constexpr (!std::is_abstract_v<T>) {
+      const AuthoredCopy copying;  // Runtime members go back to their declared values
       if (auto* same = dynamic_cast<const T*>(&other)) static_cast<T&>(*this) = *same;
     }
   }
