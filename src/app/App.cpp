@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/DataFolder.h"
+#include "app/DataFolderLock.h"
 #include "app/FrameTimes.h"
 #include "app/GameLoop.h"
 #include "platform/sdl/WindowApp.h"
@@ -30,8 +32,11 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr const char* kStoreFile = "prefs.db";
 constexpr int64_t kBenchFrames = 3600;  // --bench without a length: one minute of game
+// How long the last save waits for a write lock someone else holds; frame commits never wait.
+constexpr std::chrono::milliseconds kQuitLockWait{250};
 
-// Keeps one entry on one line: tabs, line breaks and backslashes are written escaped.
+// Keeps one entry on one line: tabs, line breaks and backslashes are written escaped, and
+// every other control character or NUL byte as \xHH.
 std::string Escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -41,19 +46,24 @@ std::string Escaped(std::string_view text) {
       case '\t': out += "\\t"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
-      default: out += c;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+          out += hex;
+        } else {
+          out += c;
+        }
     }
   }
   return out;
 }
 
 int PrintPrefs(const AppOptions& options) {
-  const auto file = options.dataDir / kStoreFile;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return 0;  // nothing saved yet
-  auto store = PreferenceStore::OpenFile(file);
-  if (!store) return 1;
-  for (const auto& entry : store->Entries()) {
+  // Only reads: a damaged store is reported and left for the game to set aside.
+  const auto entries = PreferenceStore::ReadFile(options.dataDir / kStoreFile);
+  if (!entries) return 1;
+  for (const auto& entry : *entries) {
     std::string value;
     if (const auto* i = std::get_if<long long>(&entry.value)) {
       value = std::to_string(*i);
@@ -114,6 +124,14 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
     std::fprintf(stderr, "clinic: %s\n", error.c_str());
     return 1;
   }
+  // Before the store is touched: a second game on the folder would overwrite the first's
+  // progress. Held until the process ends.
+  bool running = false;
+  const auto folderLock = DataFolderLock::Take(options.dataDir, error, running);
+  if (!folderLock) {
+    std::fprintf(stderr, "clinic: %s%s\n", error.c_str(), running ? "; not starting a second one" : "");
+    return 1;
+  }
   auto store = PreferenceStore::OpenFile(options.dataDir / kStoreFile);
   if (!store) return 1;
   Prefs::SetStore(store.get());
@@ -154,6 +172,11 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
       const int finish = FinishSession(options, tools);
       if (code == 0) code = finish;
     }
+  }
+  if (!store->FinalCommit(kQuitLockWait)) {
+    std::fprintf(stderr, "clinic: could not save (%s): progress since the last good save was not kept\n",
+                 store->LastError().c_str());
+    if (code == 0) code = 1;
   }
   Prefs::SetStore(nullptr);
   return code;

@@ -491,9 +491,11 @@ TEST_F(PreferenceStoreFile, GivesNoStoreWhereNoneCanBeCreated) {
   EXPECT_TRUE(fs::is_directory(file_));
 }
 
-TEST_F(PreferenceStoreFile, FailedCommitKeepsTheChangesForTheNextOne) {
+TEST_F(PreferenceStoreFile, ALockedFileNeverHoldsUpACommitAndEverythingLandsOnceItIsFree) {
   auto store = Open();
   ASSERT_NE(store, nullptr);
+  std::vector<bool> told;
+  store->SetTroubleListener([&](bool cannotSave) { told.push_back(cannotSave); });
   {
     RawDb other(file_);
     other.Exec("BEGIN IMMEDIATE");  // another writer holds the file
@@ -502,19 +504,71 @@ TEST_F(PreferenceStoreFile, FailedCommitKeepsTheChangesForTheNextOne) {
     store->Commit();  // nothing pending: must not even try the file
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
-    store->SetInt("PlayerMoney", 500);
+    // A frame's commit gives up at once. With SQLite's busy timeout these 40 commits
+    // would have waited 10 s; a generous bound tells a wait from none on any machine.
     ::testing::internal::CaptureStderr();
-    store->Commit();
-    store->Commit();
-    const std::string reported = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CountLines(reported), 1) << reported;
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 40; ++frame) {
+      store->SetInt("PlayerMoney", 500 + frame);
+      store->Commit();
+    }
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(2));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a short lock is not worth telling the player";
+    EXPECT_TRUE(told.empty());
     EXPECT_TRUE(store->HasPendingChanges());
-    EXPECT_EQ(store->GetInt("PlayerMoney"), 500);
+    EXPECT_EQ(store->GetInt("PlayerMoney"), 539);
+    EXPECT_THAT(store->LastError(), ::testing::HasSubstr("lock"));
     other.Exec("ROLLBACK");
   }
   store->Commit();
   EXPECT_FALSE(store->HasPendingChanges());
-  EXPECT_EQ(Open()->GetInt("PlayerMoney"), 500);
+  EXPECT_EQ(store->LastError(), "");
+  EXPECT_EQ(Open()->GetInt("PlayerMoney"), 539);
+}
+
+TEST_F(PreferenceStoreFile, ALongLockTellsThePlayerOnceAndAgainWhenSavingWorks) {
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  std::vector<bool> told;
+  store->SetTroubleListener([&](bool cannotSave) { told.push_back(cannotSave); });
+  store->SetTroubleDelay(std::chrono::milliseconds(0));
+  {
+    RawDb other(file_);
+    other.Exec("BEGIN IMMEDIATE");
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 10; ++frame) {
+      store->SetInt("Area_Reception", 100 - frame);
+      store->Commit();
+    }
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(reported), 1) << reported;
+    EXPECT_THAT(reported, ::testing::HasSubstr("cannot save progress"));
+    EXPECT_EQ(told, std::vector<bool>{true});
+
+    // The last save before exit waits a little, then says it failed.
+    EXPECT_FALSE(store->FinalCommit(std::chrono::milliseconds(20)));
+    EXPECT_THAT(store->LastError(), ::testing::HasSubstr("lock"));
+    other.Exec("ROLLBACK");
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(store->FinalCommit(std::chrono::milliseconds(20)));
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("saves again"));
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Open()->GetInt("Area_Reception"), 91);
+}
+
+TEST_F(PreferenceStoreFile, AFileGoneAtQuitFailsTheFinalCommit) {
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Currency_Cash", 10);
+  store->Commit();
+  fs::remove(file_);
+  store->SetInt("Currency_Cash", 20);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(store->FinalCommit(std::chrono::milliseconds(0)));
+  EXPECT_EQ(CountLines(::testing::internal::GetCapturedStderr()), 1) << "a real fault is told at once";
+  EXPECT_THAT(store->LastError(), ::testing::HasSubstr("moved or deleted"));
 }
 
 TEST_F(PreferenceStoreFile, DoesNotWriteIntoAFileThatWasMovedAway) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <system_error>
 
@@ -19,8 +20,11 @@ namespace fs = std::filesystem;
 // Written into every store file we create; a SQLite file without both is not ours.
 constexpr int kApplicationId = 0x436C6E63;  // "Clnc"
 constexpr int kSchemaVersion = 1;
-// Only this game writes the file, so a lock held for longer than this is another process.
-constexpr int kBusyTimeoutMs = 250;
+// How long opening the file waits for another process that holds it; commits never wait.
+constexpr int kOpenBusyTimeoutMs = 250;
+// The one table of a store; SQLite keeps this text in its schema as written.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
 constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -37,8 +41,15 @@ bool Exists(const fs::path& path) {
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 
-// The SQLite message for a failure, on one line.
+// The SQLite message for a failure, on one line; the common causes in plain words.
 std::string Describe(sqlite3* db, int rc) {
+  if ((rc & 0xff) == SQLITE_FULL ||
+      ((rc & 0xff) == SQLITE_IOERR && db != nullptr && sqlite3_system_errno(db) == ENOSPC)) {
+    return "the disk is full";
+  }
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+    return "another process holds the file's write lock";
+  }
   std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
@@ -130,13 +141,76 @@ int QueryFirst(sqlite3* db, const char* sql, long long* integer, std::string* te
 // Settings of every connection we use for the store.
 void Configure(sqlite3* db) {
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
   // The file may come from anywhere: run nothing its schema asks for.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   // In WAL mode NORMAL still survives any crash of the game; only a power cut can lose the
   // last commits, and never corrupts the file.
   sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+}
+
+// What the file's first bytes and its size say before SQLite reads it: an empty string when
+// it may be a store, else why it cannot be one. SQLite reads the missing end of a file cut
+// short as zeros, which can pass every check and cut a key or a value short.
+std::string CheckShape(const fs::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec) return {};  // SQLite will tell
+  constexpr std::uintmax_t kSmallestPage = 512;
+  if (size < kSmallestPage) return "it is too short (" + std::to_string(size) + " bytes) to be a store";
+  unsigned char header[100] = {};
+  {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof header)) return {};
+  }
+  if (std::string_view(reinterpret_cast<const char*>(header), 16) != std::string_view("SQLite format 3\0", 16)) {
+    return {};  // SQLite says "not a database"
+  }
+  std::uintmax_t pageSize = (header[16] << 8) | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < kSmallestPage || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+    return "its header names no valid page size";
+  }
+  if (size % pageSize != 0) {
+    return "it is cut short: " + std::to_string(size) + " bytes is no whole number of " + std::to_string(pageSize) +
+           "-byte pages";
+  }
+  // The page count in the header is valid when the two change counters agree. With a
+  // write-ahead log beside it, the file may be mid-checkpoint and the log holds the rest.
+  const auto word = [&](int at) {
+    return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+           (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+  };
+  const std::uintmax_t pages = word(28);
+  fs::path wal = file;
+  wal += "-wal";
+  const bool walHoldsPages = fs::file_size(wal, ec) > 0 && !ec;
+  if (!walHoldsPages && pages != 0 && word(24) == word(92) && size < pages * pageSize) {
+    return "it is cut short: " + std::to_string(size) + " bytes of the " + std::to_string(pages * pageSize) +
+           " its header names";
+  }
+  return {};
+}
+
+// A file: URI for the path, so that SQLite options can follow it.
+std::string FileUri(const fs::path& file, std::string_view options) {
+  std::string uri = "file:";
+  for (const char c : fs::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  uri += '?';
+  uri += options;
+  return uri;
 }
 
 int Step(sqlite3_stmt* stmt) {
@@ -188,6 +262,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const fs::path& file,
           messages << name << " cannot be opened: " << reason << "\n";
           return nullptr;
         }
+        sqlite3_busy_timeout(store->db_, 0);
         return store;
       case Verdict::Empty:
         break;  // a valid database with nothing in it: initialise it where it is
@@ -235,11 +310,56 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const fs::path& file,
     messages << name << " cannot be created: " << reason << "\n";
     return nullptr;
   }
+  sqlite3_busy_timeout(store->db_, 0);
   return store;
 }
 
-PreferenceStore::Verdict PreferenceStore::Attach(std::string& reason) {
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+std::optional<std::vector<PreferenceStore::Entry>> PreferenceStore::ReadFile(const fs::path& file,
+                                                                             std::ostream& messages) {
+  const std::string name = "Preference store " + file.string();
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (!fs::exists(status)) return std::vector<Entry>{};
+  if (!fs::is_regular_file(status)) {
+    messages << name << " cannot be read: it is not a regular file\n";
+    return std::nullopt;
+  }
+  if (fs::file_size(file, ec) == 0) return std::vector<Entry>{};
+  PreferenceStore store;
+  store.path_ = file;
+  std::string reason;
+  switch (store.Attach(reason, true)) {
+    case Verdict::Ours:
+    case Verdict::Empty:
+      return store.Entries();
+    case Verdict::Damaged:
+      messages << name << " is damaged (" << reason << "); it was left as it is\n";
+      return std::nullopt;
+    case Verdict::Foreign:
+      messages << name << " is not a store this game can read (" << reason << "); it was left as it is\n";
+      return std::nullopt;
+    case Verdict::Unusable:
+      break;
+  }
+  messages << name << " cannot be read: " << reason << "\n";
+  return std::nullopt;
+}
+
+PreferenceStore::Verdict PreferenceStore::Attach(std::string& reason, bool readOnly) {
+  reason = CheckShape(path_);
+  if (!reason.empty()) return Verdict::Damaged;
+  int rc = SQLITE_OK;
+  if (readOnly) {
+    // Without a write-ahead log everything is in the file, which is then read as if on
+    // read-only media: no lock, no log or shared-memory file is made. With a log (the game
+    // runs, or was killed), the file is read as SQLite readers do, log included.
+    std::error_code ec;
+    const bool logBeside = fs::exists(WithSuffix(path_, "-wal"), ec);
+    rc = sqlite3_open_v2(FileUri(path_, logBeside ? "mode=ro" : "immutable=1").c_str(), &db_,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  } else {
+    rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  }
   if (rc != SQLITE_OK) {
     reason = Describe(db_, rc);
     return Verdict::Unusable;
@@ -261,7 +381,6 @@ PreferenceStore::Verdict PreferenceStore::Attach(std::string& reason) {
         return Verdict::Damaged;
       case SQLITE_BUSY:
       case SQLITE_LOCKED:
-        reason = "it is in use by another process (" + reason + ")";
         return Verdict::Unusable;
       default:  // no permission, I/O error, out of memory: the file itself may be fine
         return Verdict::Unusable;
@@ -291,6 +410,22 @@ PreferenceStore::Verdict PreferenceStore::Attach(std::string& reason) {
              std::to_string(kSchemaVersion);
     return Verdict::Foreign;
   }
+  // Exactly the one table, as this game makes it: a view, a trigger, an index or another
+  // shape of table in its place would be read or written other than the game expects.
+  std::string schema;
+  if ((rc = QueryFirst(db_, "SELECT count(*) || ' ' || group_concat(type || ' ' || name || ': ' || ifnull(sql, ''), '; ') "
+                            "FROM sqlite_schema",
+                       nullptr, &schema)) != SQLITE_OK) {
+    return judge(rc);
+  }
+  if (schema != "1 table prefs: " + std::string(kCreateTable)) {
+    if (schema.size() > 200) schema.resize(200);
+    for (char& c : schema) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    reason = "its tables are not this game's: " + schema;
+    return Verdict::Foreign;
+  }
   std::string check;
   if ((rc = QueryFirst(db_, "PRAGMA quick_check", nullptr, &check)) != SQLITE_OK) return judge(rc);
   if (check != "ok") {
@@ -302,7 +437,7 @@ PreferenceStore::Verdict PreferenceStore::Attach(std::string& reason) {
     return Verdict::Damaged;
   }
 
-  if (sqlite3_db_readonly(db_, "main") == 1) {
+  if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
     if (::access(path_.c_str(), W_OK) != 0) {
       reason = "the file is read-only";
       return Verdict::Unusable;
@@ -338,6 +473,7 @@ PreferenceStore::Verdict PreferenceStore::Attach(std::string& reason) {
     return judge(rc);
   }
 
+  if (readOnly) return Verdict::Ours;
   // Someone may have switched the file to another journal mode.
   std::string mode;
   if ((rc = QueryFirst(db_, "PRAGMA journal_mode=WAL", nullptr, &mode)) != SQLITE_OK) {
@@ -353,11 +489,12 @@ bool PreferenceStore::Initialise(std::string& reason) {
   int rc = QueryFirst(db_, "PRAGMA journal_mode=WAL", nullptr, &mode);
   if (rc == SQLITE_OK) {
     rc = sqlite3_exec(db_,
-                      "BEGIN IMMEDIATE;"
-                      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-                      "PRAGMA application_id=1131179619;"  // kApplicationId
-                      "PRAGMA user_version=1;"             // kSchemaVersion
-                      "COMMIT;",
+                      ("BEGIN IMMEDIATE;" + std::string(kCreateTable) +
+                       ";"
+                       "PRAGMA application_id=1131179619;"  // kApplicationId
+                       "PRAGMA user_version=1;"             // kSchemaVersion
+                       "COMMIT;")
+                          .c_str(),
                       nullptr, nullptr, nullptr);
   }
   static_assert(kApplicationId == 1131179619 && kSchemaVersion == 1, "keep the schema text in step");
@@ -472,22 +609,49 @@ bool PreferenceStore::HasPendingChanges() const { return deleteAllPending_ || !p
 void PreferenceStore::Commit() {
   if (!HasPendingChanges()) return;
   if (db_ != nullptr) {
-    std::string error;
-    if (!WriteTransaction(error)) {
-      if (!lastCommitFailed_) {
-        std::cerr << "Preference store " << path_.string() << " could not save (" << error
-                  << "); the changes are kept for the next try\n";
-      }
-      lastCommitFailed_ = true;
+    bool busy = false;
+    if (!WriteTransaction(lastError_, busy)) {
+      ReportTrouble(busy);
       return;
     }
-    lastCommitFailed_ = false;
+    lastError_.clear();
+    failingSince_.reset();
+    if (troubleReported_) {
+      troubleReported_ = false;
+      std::cerr << "Preference store " << path_.string() << " saves again: all progress is saved\n";
+      if (troubleListener_) troubleListener_(false);
+    }
   }
   pending_.clear();
   deleteAllPending_ = false;
 }
 
-bool PreferenceStore::WriteTransaction(std::string& error) {
+void PreferenceStore::ReportTrouble(bool busy) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!failingSince_) failingSince_ = now;
+  if (troubleReported_ || (busy && now - *failingSince_ < troubleDelay_)) return;
+  troubleReported_ = true;
+  std::cerr << "Preference store " << path_.string() << " cannot save progress (" << lastError_
+            << "); the game goes on and keeps trying\n";
+  if (troubleListener_) troubleListener_(true);
+}
+
+bool PreferenceStore::FinalCommit(std::chrono::milliseconds wait) {
+  if (db_ != nullptr) sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+  Commit();
+  if (db_ != nullptr) sqlite3_busy_timeout(db_, 0);
+  return !HasPendingChanges();
+}
+
+const std::string& PreferenceStore::LastError() const { return lastError_; }
+
+void PreferenceStore::SetTroubleListener(std::function<void(bool cannotSave)> listener) {
+  troubleListener_ = std::move(listener);
+}
+
+void PreferenceStore::SetTroubleDelay(std::chrono::milliseconds delay) { troubleDelay_ = delay; }
+
+bool PreferenceStore::WriteTransaction(std::string& error, bool& busy) {
   // Writing to a file that was deleted or renamed under us would lose everything at exit.
   int moved = 0;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0) {
@@ -496,6 +660,7 @@ bool PreferenceStore::WriteTransaction(std::string& error) {
   }
   int rc = Step(begin_);
   if (rc != SQLITE_DONE) {
+    busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
     error = Describe(db_, rc);
     return false;
   }
@@ -516,6 +681,7 @@ bool PreferenceStore::WriteTransaction(std::string& error) {
   }
   if (rc == SQLITE_DONE) rc = Step(commit_);
   if (rc == SQLITE_DONE) return true;
+  busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
   error = Describe(db_, rc);
   if (sqlite3_get_autocommit(db_) == 0) Step(rollback_);
   return false;

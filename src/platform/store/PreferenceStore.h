@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -50,6 +51,13 @@ class PreferenceStore {
   static std::unique_ptr<PreferenceStore> OpenFile(const std::filesystem::path& file,
                                                    std::ostream& messages = std::cerr);
 
+  // Every entry of the store file, sorted by key, read without changing anything: a damaged
+  // or foreign file is only reported, never set aside; nothing is created, written or
+  // locked for writing, so it works on read-only media. A missing file has no entries.
+  // std::nullopt, after one line on `messages`, when the file cannot be read.
+  static std::optional<std::vector<Entry>> ReadFile(const std::filesystem::path& file,
+                                                    std::ostream& messages = std::cerr);
+
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
   ~PreferenceStore();  // commits what is pending, then closes the file
@@ -66,11 +74,27 @@ class PreferenceStore {
   void DeleteAll();
 
   // Writes every change since the last commit in one transaction. With nothing pending it
-  // returns at once without touching the file. On failure (disk full, file moved away, ...)
-  // nothing is written, the changes stay pending for the next commit, and one line goes to
-  // stderr (once per run of failed commits, not once per frame).
+  // returns at once without touching the file. It never waits: when another process holds
+  // the file's write lock the commit fails at once. On failure (lock, disk full, file moved
+  // away, ...) nothing is written and the changes stay pending for the next commit. The
+  // player is told once per run of failed commits, with one line on stderr and a call of
+  // the trouble listener: at once for a real fault, after the trouble delay for a lock
+  // (a short one is normal while another program reads the file). When a commit succeeds
+  // again after that, one more line and a call with false say that progress is saved again.
   void Commit();
   bool HasPendingChanges() const;
+
+  // The last commit before the game exits: like Commit, but waits up to `wait` for a write
+  // lock held by someone else. False when changes are still pending (LastError says why).
+  bool FinalCommit(std::chrono::milliseconds wait);
+  // Why the last commit failed, in words for the player; empty after a good one.
+  const std::string& LastError() const;
+
+  // Called with true when the player is told that progress cannot be saved, with false
+  // when saving works again; the game may show it. Runs inside Commit.
+  void SetTroubleListener(std::function<void(bool cannotSave)> listener);
+  // How long commits may fail on a lock before the player is told (3 s unless set).
+  void SetTroubleDelay(std::chrono::milliseconds delay);
 
   // Every entry, sorted by key in byte order. A value of another type written by some other
   // program (a REAL or a BLOB) shows as its text; both getters read it as their default.
@@ -91,18 +115,24 @@ class PreferenceStore {
   enum class Verdict { Ours, Empty, Damaged, Foreign, Unusable };
 
   PreferenceStore() = default;
-  Verdict Attach(std::string& reason);
+  Verdict Attach(std::string& reason, bool readOnly = false);
   bool Initialise(std::string& reason);
   bool PrepareStatements(std::string& reason);
   void CloseDatabase();
   void Write(std::string_view key, Value value);
-  bool WriteTransaction(std::string& error);
+  bool WriteTransaction(std::string& error, bool& busy);
+  void ReportTrouble(bool busy);
 
   std::map<std::string, Value, std::less<>> cache_;
   // Last write per key since the last commit; std::nullopt is a delete.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool deleteAllPending_ = false;  // DeleteAll since the last commit, applied before pending_
-  bool lastCommitFailed_ = false;
+  // The run of failed commits: when it began, whether the player was told, and why.
+  std::optional<std::chrono::steady_clock::time_point> failingSince_;
+  bool troubleReported_ = false;
+  std::string lastError_;
+  std::chrono::milliseconds troubleDelay_{3000};
+  std::function<void(bool)> troubleListener_;
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
