@@ -386,6 +386,34 @@ const DamageCase kDamageCases[] = {
        MakeStore(f, 3);
        RawDb(f).Exec("DROP TABLE prefs");
      }},
+    {"prefs is a view",
+     [](const fs::path& f) {
+       RawDb(f).Exec("PRAGMA application_id=1131179619; PRAGMA user_version=1;"
+                     "CREATE VIEW prefs AS SELECT 'Currency_Cash' AS key, 999999 AS value;");
+     }},
+    {"prefs with a column more",
+     [](const fs::path& f) {
+       RawDb(f).Exec("PRAGMA application_id=1131179619; PRAGMA user_version=1;"
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, note) WITHOUT ROWID;"
+                     "INSERT INTO prefs VALUES ('LN', 2, 'x');");
+     }},
+    {"a trigger beside prefs",
+     [](const fs::path& f) {
+       MakeStore(f, 3);
+       RawDb(f).Exec("CREATE TABLE log(k); CREATE TRIGGER t AFTER UPDATE ON prefs BEGIN INSERT INTO log VALUES (new.key); END;");
+     }},
+    {"cut short by a few bytes",
+     [](const fs::path& f) {
+       MakeStore(f, 400);
+       fs::resize_file(f, fs::file_size(f) - 3);
+     }},
+    {"cut short by a page",
+     [](const fs::path& f) {
+       MakeStore(f, 400);
+       fs::resize_file(f, fs::file_size(f) - 4096);
+     }},
+    {"one byte", [](const fs::path& f) { WriteBytes(f, "S"); }},
+    {"a few hundred bytes of header", [](const fs::path& f) { WriteBytes(f, ("SQLite format 3\0"s + std::string(300, '\0'))); }},
 };
 
 TEST_F(PreferenceStoreFile, SetsAnUnusableFileAsideAndStartsFresh) {
@@ -396,6 +424,13 @@ TEST_F(PreferenceStoreFile, SetsAnUnusableFileAsideAndStartsFresh) {
     c.make(file_);
     if (HasFatalFailure()) return;
     const std::string original = ReadBytes(file_);
+
+    // Reading only reports it and leaves everything as it is.
+    std::ostringstream readMessages;
+    EXPECT_EQ(PreferenceStore::ReadFile(file_, readMessages), std::nullopt);
+    EXPECT_EQ(CountLines(readMessages.str()), 1) << readMessages.str();
+    EXPECT_EQ(ReadBytes(file_), original);
+    EXPECT_FALSE(fs::exists(movedTo));
 
     std::string messages;
     auto store = Open(&messages);
