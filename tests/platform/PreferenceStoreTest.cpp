@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -591,6 +593,69 @@ TEST_F(PreferenceStoreFile, ALongLockTellsThePlayerOnceAndAgainWhenSavingWorks) 
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("saves again"));
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
   EXPECT_EQ(Open()->GetInt("Area_Reception"), 91);
+}
+
+// Runs `body` in a child process that has a private tmpfs of `kilobytes` mounted on `folder`
+// (a mount namespace of its own; a user namespace too when not root). The child's exit
+// code is returned; 77 when no such mount can be had here.
+int WithSmallDisk(const fs::path& folder, int kilobytes, const std::function<int()>& body) {
+  const uid_t uid = ::getuid();
+  const gid_t gid = ::getgid();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (uid == 0) {
+      if (::unshare(CLONE_NEWNS) != 0) ::_exit(77);
+    } else {
+      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(77);
+      const auto write = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        return static_cast<bool>(out.flush());
+      };
+      write("/proc/self/setgroups", "deny");
+      if (!write("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
+          !write("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n")) {
+        ::_exit(77);
+      }
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
+    const std::string options = "size=" + std::to_string(kilobytes) + "k";
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) ::_exit(77);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST_F(PreferenceStoreFile, AFullDiskSaysSo) {
+  const fs::path disk = dir_.Path() / "disk";
+  fs::create_directory(disk);
+  const int result = WithSmallDisk(disk, 256, [&] {
+    auto store = PreferenceStore::OpenFile(disk / "prefs.db");
+    if (store == nullptr) return 10;
+    store->SetInt("Currency_Cash", 1);
+    store->Commit();
+    if (store->HasPendingChanges()) return 11;
+    {
+      std::ofstream filler(disk / "filler", std::ios::binary);
+      const std::string block(4096, 'f');
+      while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+      }
+    }
+    store->SetString("Notes", std::string(64 * 1024, 'n'));
+    ::testing::internal::CaptureStderr();
+    const bool saved = store->FinalCommit(std::chrono::milliseconds(0));
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    if (saved) return 12;
+    if (store->LastError() != "the disk is full") return 13;
+    if (reported.find("the disk is full") == std::string::npos) return 14;
+    fs::remove(disk / "filler");
+    return store->FinalCommit(std::chrono::milliseconds(0)) ? 0 : 15;
+  });
+  if (result == 77) GTEST_SKIP() << "no private tmpfs can be mounted here";
+  EXPECT_EQ(result, 0) << "10: no store, 11: first commit failed, 12: saved on a full disk, 13: LastError not "
+                          "\"the disk is full\", 14: not on stderr, 15: not saved once there was room";
 }
 
 TEST_F(PreferenceStoreFile, AFileGoneAtQuitFailsTheFinalCommit) {
