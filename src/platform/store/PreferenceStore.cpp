@@ -538,6 +538,7 @@ void PreferenceStore::CloseDatabase() {
 }
 
 PreferenceStore::~PreferenceStore() {
+  troubleListener_ = nullptr;  // whoever listened may be gone by now
   Commit();
   CloseDatabase();
 }

@@ -60,7 +60,7 @@ class PreferenceStore {
 
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
-  ~PreferenceStore();  // commits what is pending, then closes the file
+  ~PreferenceStore();  // commits what is pending (telling no listener), then closes the file
 
   bool HasKey(std::string_view key) const;
   // The stored int; defaultValue when the key is absent, holds a string (or anything else),
