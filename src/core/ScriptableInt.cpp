@@ -1,12 +1,19 @@
 #include "core/ScriptableInt.h"
 
 #include "platform/store/Prefs.h"
+#include "platform/store/SavedCount.h"
 
 namespace clinic {
 
 void ScriptableInt::Load() {
   ValueChangeEvent.Clear();
-  _value = Prefs::HasKey(saveKey) ? Prefs::GetInt(saveKey, defaultValue) : defaultValue;
+  _value = SavedCount::Read(saveKey, defaultValue).value_or(defaultValue);
+  SaveQueue::Cancel(*this);
+  persisted_ = !saveKey.empty();
+}
+
+void ScriptableInt::Changed() {
+  if (persisted_) SaveQueue::Queue(*this);
 }
 
 void ScriptableInt::Save() { Prefs::SetInt(saveKey, _value); }

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/base/Maths.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/SavedCount.h"
 #include "player/Container.h"
 
 namespace clinic {
@@ -45,7 +46,7 @@ void CashStack::Awake() {
     // Read now, laid out at the first frame. The entry stays in the store until the next
     // save writes it again, so a launch that ends before then loses nothing.
     const std::string key = Key();
-    pendingAmount_ = Prefs::HasKey(key) ? std::max(Prefs::GetInt(key, 0), 0) : 0;
+    pendingAmount_ = SavedCount::Read(key, 0).value_or(0);
     Listen(LevelLoad::OnSaveData, &CashStack::Save);
   }
 }
@@ -60,6 +61,18 @@ void CashStack::Start() {
 void CashStack::Save() {
   if (!cashKey) return;
   Prefs::SetInt(Key(), restored_ ? cashAmount_.get() : SaturatingAdd(cashAmount_, pendingAmount_));
+}
+
+void CashStack::Changed() {
+  if (cashKey) SaveQueue::Queue(*this);
+}
+
+void CashStack::OnDestroy() {
+  // A change of this frame is kept although the stack goes before the frame ends.
+  if (saveQueued()) {
+    SaveQueue::Cancel(*this);
+    Save();
+  }
 }
 
 // The saved amount comes back as notes of the template's value, the rest below one note's
@@ -120,6 +133,7 @@ void CashStack::AddCash(PickupItem_Cash& cash) {
     cash.Deactive();
   }
   cashAmount_ = SaturatingAdd(cashAmount_, value);
+  Changed();
   OnStackAdd.Invoke();
 }
 
@@ -165,6 +179,7 @@ Routine CashStack::Deplete() {
     const int paid = Credit(storedAmount_);
     storedAmount_ -= paid;
     cashAmount_ -= paid;
+    Changed();
   }
   while (true) {
     if (cashes_.empty()) {
@@ -177,6 +192,7 @@ Routine CashStack::Deplete() {
     posIndex_ = std::max(posIndex_ - 1, 0);
     const int paid = Credit(top.value);
     cashAmount_ -= paid;
+    Changed();
     // A currency that cannot take it all (at its limit): the rest stays on the stack.
     if (paid < top.value) storedAmount_ = SaturatingAdd(storedAmount_, top.value - paid);
     if (PickupItem_Cash* note = top.note.get(); note && !note->inPool()) note->Deactive();
