@@ -93,6 +93,10 @@ void Inventory::Load() {
   for (const DefaultValue& d : defaultValues) {
     if (d.type && !Find(d.type)) add(d.type, d.value);
   }
+  // What is held from now on is in the store by the end of the frame (defaults included),
+  // so that a save event finds nothing left to write.
+  for (const ItemAmount& e : items_) changed_.push_back(e.type);
+  if (!changed_.empty()) SaveQueue::Queue(*this);
 }
 
 void Inventory::Save() {

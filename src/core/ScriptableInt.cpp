@@ -10,6 +10,9 @@ void ScriptableInt::Load() {
   _value = SavedCount::Read(saveKey, defaultValue).value_or(defaultValue);
   SaveQueue::Cancel(*this);
   persisted_ = !saveKey.empty();
+  // The value is in the store by the end of the frame (the default included), so that a
+  // save event finds nothing left to write.
+  Changed();
 }
 
 void ScriptableInt::Changed() {

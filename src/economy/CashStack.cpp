@@ -82,6 +82,9 @@ void CashStack::Restore() {
   int amount = pendingAmount_;
   pendingAmount_ = 0;
   restored_ = true;
+  // Written from the first frame on (an entry rewritten after damage, a stack's first 0),
+  // so that a save event finds nothing left to write.
+  Changed();
   if (amount <= 0) return;
   const PickupItem_Cash* prefab = cashPrefab.get();
   const int value = prefab ? prefab->CashValue : 0;
