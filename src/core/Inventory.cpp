@@ -42,6 +42,7 @@ bool Inventory::TryAdd(ItemType* type, int count) {
   if (added <= 0) return false;  // the amount is already at the int maximum
   entry->amount += added;
   if (type->TakeSpace) currentCount_ = SaturatingAdd(currentCount_, added);
+  Changed(type);
   inventoryUpdateEvent_.Invoke(type, entry->amount);
   return true;
 }
@@ -52,6 +53,7 @@ bool Inventory::Use(ItemType* type, int count) {
   if (!entry || entry->amount < count) return false;
   entry->amount -= count;
   if (type->TakeSpace) currentCount_ -= count;
+  Changed(type);
   inventoryUpdateEvent_.Invoke(type, entry->amount);
   return true;
 }
@@ -76,6 +78,10 @@ void Inventory::Load() {
   // stored amounts twice.
   items_.clear();
   currentCount_ = 0;
+  // What was held before is replaced: an earlier change still waiting is not written.
+  SaveQueue::Cancel(*this);
+  changed_.clear();
+  persisted_ = true;
   auto add = [this](ItemType* type, int amount) {
     items_.push_back(ItemAmount{type, amount});
     if (type->TakeSpace) currentCount_ = SaturatingAdd(currentCount_, std::max(amount, 0));
@@ -87,10 +93,25 @@ void Inventory::Load() {
   for (const DefaultValue& d : defaultValues) {
     if (d.type && !Find(d.type)) add(d.type, d.value);
   }
+  // What is held from now on is in the store by the end of the frame (defaults included),
+  // so that a save event finds nothing left to write.
+  for (const ItemAmount& e : items_) changed_.push_back(e.type);
+  if (!changed_.empty()) SaveQueue::Queue(*this);
 }
 
 void Inventory::Save() {
   for (const ItemAmount& e : items_) e.type->Save(save_prefix, e.amount);
+}
+
+void Inventory::Changed(ItemType* type) {
+  if (!persisted_) return;
+  if (std::find(changed_.begin(), changed_.end(), type) == changed_.end()) changed_.push_back(type);
+  SaveQueue::Queue(*this);
+}
+
+void Inventory::WriteSaved() {
+  for (ItemType* type : changed_) type->Save(save_prefix, GetAmount(type));
+  changed_.clear();
 }
 
 }  // namespace clinic

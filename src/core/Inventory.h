@@ -9,12 +9,19 @@
 #include "core/ILoadable.h"
 #include "core/ItemType.h"
 #include "core/ScriptableObject_AutoUnload.h"
+#include "platform/scene/Runtime.h"
+#include "platform/store/SaveQueue.h"
 
 namespace clinic {
 
 // Counts items per kind, optionally against a capacity in space-taking items, and keeps
-// the counts in the preference store under save_prefix + kind Name.
-class Inventory : public AssetOf<Inventory, ScriptableObject_AutoUnload>, public IItemContainer, public ILoadable {
+// the counts in the preference store under save_prefix + kind Name. Once loaded from the
+// store, every change of an amount is written at the end of the frame in which it happens
+// (only the kinds that changed).
+class Inventory : public AssetOf<Inventory, ScriptableObject_AutoUnload>,
+                  public IItemContainer,
+                  public ILoadable,
+                  public SaveQueue::Saver {
  public:
   // Authored.
   std::string save_prefix;
@@ -43,10 +50,13 @@ class Inventory : public AssetOf<Inventory, ScriptableObject_AutoUnload>, public
   void SetCapacity(int capacity);
 
   // Replaces the held amounts with the stored ones (kinds without a stored amount start
-  // from defaultValues). Raises no event.
+  // from defaultValues). Raises no event. From then on the inventory keeps its amounts
+  // saved.
   void Load() override;
   // Writes every kind ever touched, amounts of 0 included.
   void Save() override;
+  // Writes the kinds that changed since the last write.
+  void WriteSaved() override;
 
   const std::vector<ItemAmount>& ContainerItems() const override { return items_; }
   Event<ItemType*, int>& InventoryUpdateEvent() override { return inventoryUpdateEvent_; }
@@ -56,6 +66,7 @@ class Inventory : public AssetOf<Inventory, ScriptableObject_AutoUnload>, public
  private:
   ItemAmount* Find(const ItemType* type);
   const ItemAmount* Find(const ItemType* type) const;
+  void Changed(ItemType* type);
 
   std::vector<ItemAmount> items_;
   int maxCapacity_ = INT_MAX;
@@ -63,6 +74,8 @@ class Inventory : public AssetOf<Inventory, ScriptableObject_AutoUnload>, public
   Event<ItemType*, int> inventoryUpdateEvent_;
   Event<> itemRefreshEvent_;
   Event<> containerCollapseEvent_;
+  Runtime<bool> persisted_ = false;
+  Runtime<std::vector<ItemType*>> changed_;
 };
 
 }  // namespace clinic

@@ -1,6 +1,7 @@
 #include "core/ItemType.h"
 
 #include "platform/store/Prefs.h"
+#include "platform/store/SavedCount.h"
 
 namespace clinic {
 
@@ -11,18 +12,10 @@ std::string ItemType::KeyFor(std::string_view prefix) const {
 }
 
 bool ItemType::Load(std::string_view prefix, int& count) const {
-  const std::string key = KeyFor(prefix);
-  if (!Prefs::HasKey(key)) {
-    count = 0;
-    return false;
-  }
-  // A text entry (or one out of the int range) reads as -1: damaged, like a negative one.
-  count = Prefs::GetInt(key, -1);
-  if (count < 0) {  // a damaged entry: no amount is ever negative
-    count = 0;
-    return false;
-  }
-  return count > 0 || !TakeSpace;
+  // A damaged entry (text, negative, past the range) counts as 0 held, and is rewritten so.
+  const std::optional<int> stored = SavedCount::Read(KeyFor(prefix), 0);
+  count = stored.value_or(0);
+  return stored && (count > 0 || !TakeSpace);
 }
 
 void ItemType::Save(std::string_view prefix, int count) const { Prefs::SetInt(KeyFor(prefix), count); }

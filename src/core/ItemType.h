@@ -20,9 +20,9 @@ class ItemType : public AssetOf<ItemType> {
   int Price = 0;                   // money paid for one item
   bool TakeSpace = true;           // counts against an inventory's capacity
 
-  // Reads the amount stored under prefix + Name. False when there is none (a negative or
-  // non-number entry counts as none), and when a space-taking kind has 0 stored (so its
-  // default amount applies again).
+  // Reads the amount stored under prefix + Name. False when there is none, and when a
+  // space-taking kind has 0 stored (so its default amount applies again). A damaged entry
+  // (text, negative, past the int range) reads as 0 stored and is rewritten as 0.
   bool Load(std::string_view prefix, int& count) const;
   void Save(std::string_view prefix, int count) const;
 

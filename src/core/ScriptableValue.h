@@ -16,6 +16,7 @@ class ScriptableValue : public ScriptableObject {
   T Value() const { return _value; }
   void SetValue(T value) {
     _value = value;
+    Changed();
     ValueChangeEvent.Invoke(value);
   }
   operator T() const { return _value; }
@@ -24,6 +25,9 @@ class ScriptableValue : public ScriptableObject {
   void SetInitialValue(T value) { _value = value; }
 
  protected:
+  // Called by SetValue after the value is set, before the listeners hear of it.
+  virtual void Changed() {}
+
   T _value{};
 };
 

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/base/Maths.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/SavedCount.h"
 #include "player/Container.h"
 
 namespace clinic {
@@ -45,7 +46,7 @@ void CashStack::Awake() {
     // Read now, laid out at the first frame. The entry stays in the store until the next
     // save writes it again, so a launch that ends before then loses nothing.
     const std::string key = Key();
-    pendingAmount_ = Prefs::HasKey(key) ? std::max(Prefs::GetInt(key, 0), 0) : 0;
+    pendingAmount_ = SavedCount::Read(key, 0).value_or(0);
     Listen(LevelLoad::OnSaveData, &CashStack::Save);
   }
 }
@@ -62,6 +63,18 @@ void CashStack::Save() {
   Prefs::SetInt(Key(), restored_ ? cashAmount_.get() : SaturatingAdd(cashAmount_, pendingAmount_));
 }
 
+void CashStack::Changed() {
+  if (cashKey) SaveQueue::Queue(*this);
+}
+
+void CashStack::OnDestroy() {
+  // A change of this frame is kept although the stack goes before the frame ends.
+  if (saveQueued()) {
+    SaveQueue::Cancel(*this);
+    Save();
+  }
+}
+
 // The saved amount comes back as notes of the template's value, the rest below one note's
 // value as one smaller note on top. What does not fit on the grid waits as stored value,
 // as notes thrown onto a full stack would.
@@ -69,6 +82,9 @@ void CashStack::Restore() {
   int amount = pendingAmount_;
   pendingAmount_ = 0;
   restored_ = true;
+  // Written from the first frame on (an entry rewritten after damage, a stack's first 0),
+  // so that a save event finds nothing left to write.
+  Changed();
   if (amount <= 0) return;
   const PickupItem_Cash* prefab = cashPrefab.get();
   const int value = prefab ? prefab->CashValue : 0;
@@ -120,6 +136,7 @@ void CashStack::AddCash(PickupItem_Cash& cash) {
     cash.Deactive();
   }
   cashAmount_ = SaturatingAdd(cashAmount_, value);
+  Changed();
   OnStackAdd.Invoke();
 }
 
@@ -165,6 +182,7 @@ Routine CashStack::Deplete() {
     const int paid = Credit(storedAmount_);
     storedAmount_ -= paid;
     cashAmount_ -= paid;
+    Changed();
   }
   while (true) {
     if (cashes_.empty()) {
@@ -177,6 +195,7 @@ Routine CashStack::Deplete() {
     posIndex_ = std::max(posIndex_ - 1, 0);
     const int paid = Credit(top.value);
     cashAmount_ -= paid;
+    Changed();
     // A currency that cannot take it all (at its limit): the rest stays on the stack.
     if (paid < top.value) storedAmount_ = SaturatingAdd(storedAmount_, top.value - paid);
     if (PickupItem_Cash* note = top.note.get(); note && !note->inPool()) note->Deactive();

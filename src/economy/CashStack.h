@@ -15,6 +15,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
+#include "platform/store/SaveQueue.h"
 #include "player/PickupItem_Cash.h"
 
 namespace clinic {
@@ -25,10 +26,11 @@ namespace clinic {
 // one note at a time, top first. Notes beyond the grid are not shown, but their value is
 // counted and paid out first at the next collection.
 //
-// The amount on the stack is written under the world key + cashKey at every save event and
-// comes back at the next launch as notes of the template's value (the rest as one smaller
-// note).
-class CashStack : public ComponentOf<CashStack> {
+// The amount on the stack is written under the world key + cashKey at the end of every
+// frame in which it changed (and at every save event), and comes back at the next launch as
+// notes of the template's value (the rest as one smaller note). A damaged entry counts as
+// an empty stack.
+class CashStack : public ComponentOf<CashStack>, public SaveQueue::Saver {
  public:
   CashStack() = default;
 
@@ -77,10 +79,12 @@ class CashStack : public ComponentOf<CashStack> {
   void StartCollection();
   // Writes CashAmount under Key.
   void Save();
+  void WriteSaved() override { Save(); }
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
 
@@ -102,6 +106,8 @@ class CashStack : public ComponentOf<CashStack> {
   // Adds to the currency; returns what it took.
   int Credit(int amount);
   void TryCollect(Collider& other);
+  // The amount changed: it is written at the end of the frame.
+  void Changed();
   Routine Deplete();
 
   Runtime<GridSpace> space_{glm::vec3(0.0f), glm::ivec3(1), glm::vec3(1.0f), glm::quat(1, 0, 0, 0), 0.0f};

@@ -7,6 +7,7 @@
 #include "core/LevelLoad.h"
 #include "platform/base/ContentError.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/SavedCount.h"
 
 namespace clinic {
 
@@ -70,7 +71,8 @@ void UnlockableArea::Awake() {
       bool left = false;
       for (UnlockResource& r : resource) {
         if (!r.type) continue;
-        r.Count = std::max(Prefs::GetInt(key + r.type->Name, 0), 0);
+        const int full = std::max(r.Count, 0);
+        r.Count = SavedCount::Read(key + r.type->Name, full, full).value_or(full);
         left = left || r.Count > 0;
       }
       // Bought in an earlier run: nothing of it is ever written again.
@@ -81,7 +83,32 @@ void UnlockableArea::Awake() {
       state_ = UnlockAreaState::InProgress;
     }
   }
-  if (keygenerator_) Listen(LevelLoad::OnSaveData, &UnlockableArea::Save);
+  if (keygenerator_) {
+    Listen(LevelLoad::OnSaveData, &UnlockableArea::Save);
+    if (ResourceCollector* collector = collectArea_.get()) {
+      Listen(collector->InventoryUpdateEvent(), &UnlockableArea::OnPaid);
+    }
+  }
+}
+
+void UnlockableArea::Changed() {
+  if (keygenerator_) SaveQueue::Queue(*this);
+}
+
+void UnlockableArea::OnPaid(ItemType* kind, int left) {
+  // Kept here too, so that the amounts can still be written once the zone is gone.
+  for (UnlockResource& r : resource) {
+    if (r.type == kind) r.Count = left;
+  }
+  Changed();
+}
+
+void UnlockableArea::OnDestroy() {
+  // A change of this frame is kept although the area goes before the frame ends.
+  if (saveQueued()) {
+    SaveQueue::Cancel(*this);
+    Save();
+  }
 }
 
 // The authored price: at least one line, each of a kind, costing something, no kind twice.
@@ -178,6 +205,7 @@ void UnlockableArea::ActivateArea() {
     }
   }
   state_ = UnlockAreaState::InProgress;
+  Changed();
   if (GameObject* c = content.get()) c->SetActive(true);
   InitiateCollector();
 }
@@ -185,6 +213,7 @@ void UnlockableArea::ActivateArea() {
 void UnlockableArea::OnFinish() {
   if (state_ == UnlockAreaState::Finished) return;
   state_ = UnlockAreaState::Finished;
+  Changed();
   finishEvent.Invoke();
   if (ResourceCollector* collector = collectArea_.get()) collector->gameObject().SetActive(false);
   justUnlocked_ = true;

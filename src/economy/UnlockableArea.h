@@ -15,6 +15,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Runtime.h"
+#include "platform/store/SaveQueue.h"
 
 namespace clinic {
 
@@ -27,7 +28,12 @@ class ItemType;
 // comes back bought (the target is told Unlock(true) at the first frame instead). An area
 // opens only when every area it depends on is bought, and a tutorial step may hold it
 // closed. A bought area never opens again.
-class UnlockableArea : public ComponentOf<UnlockableArea> {
+//
+// The amounts still to pay are written at the end of every frame in which they change (the
+// area opens, a payment step, the purchase). A saved amount that cannot be read (text,
+// negative, more than the price) costs the full price of its kind again, as does a kind
+// missing beside the others.
+class UnlockableArea : public ComponentOf<UnlockableArea>, public SaveQueue::Saver {
  public:
   UnlockableArea() = default;
 
@@ -70,9 +76,11 @@ class UnlockableArea : public ComponentOf<UnlockableArea> {
   virtual void OnFinish();
   // Writes the amounts still to pay (0 once bought); a locked area writes nothing.
   void Save();
+  void WriteSaved() override { Save(); }
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // The areas that exist (awakened, not destroyed), in order of creation.
   static const std::vector<InterfaceRef<UnlockableArea>>& All() { return registry_.Living(); }
@@ -84,6 +92,9 @@ class UnlockableArea : public ComponentOf<UnlockableArea> {
   void SubscribeDependencies();
   void UnsubscribeDependencies();
   void OnDependencyFinished() { CheckUnlockCondition(false); }
+  // What is left to pay changed: it is written at the end of the frame.
+  void Changed();
+  void OnPaid(ItemType* kind, int left);
 
   Runtime<UnlockAreaState> state_ = UnlockAreaState::Locked;
   Runtime<bool> locked_ = false;

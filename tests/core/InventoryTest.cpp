@@ -189,9 +189,10 @@ TEST_F(InventoryTest, KindLoadReportsOnlyUsableStoredAmounts) {
       {"0 of a space-taking kind", 0, true, false, 0},
       {"0 of a space-free kind", 0, false, true, 0},
       {"a positive amount", 6, true, true, 6},
+      // Damaged entries read as 0 stored.
       {"a negative amount", -2, true, false, 0},
-      {"a negative amount of a space-free kind", -2, false, false, 0},
-      {"not a number", std::string("six"), false, false, 0},
+      {"a negative amount of a space-free kind", -2, false, true, 0},
+      {"not a number", std::string("six"), false, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,9 +220,10 @@ TEST_F(InventoryTest, LoadTakesStoredAmountsAndFallsBackToDefaults) {
       {"stored 0 of a space-taking kind", 0, true, 3, 3},
       {"stored 0 of a space-taking kind without default", 0, true, std::nullopt, std::nullopt},
       {"stored 0 of a space-free kind", 0, false, 50, 0},
+      // A damaged entry is 0 stored: a space-free kind holds nothing, not its default.
       {"stored negative", -5, true, 3, 3},
-      {"stored negative of a space-free kind", -5, false, 50, 50},
-      {"stored text", std::string("lots"), false, 50, 50},
+      {"stored negative of a space-free kind", -5, false, 50, 0},
+      {"stored text", std::string("lots"), false, 50, 0},
       {"stored without default", 4, true, std::nullopt, 4},
       {"neither", std::nullopt, true, std::nullopt, std::nullopt},
   };

@@ -204,12 +204,14 @@ TEST_F(LevelLoadTest, LoadLevelChangesNothing) {
   }
 }
 
-TEST_F(LevelLoadTest, PauseAndFocusLossSaveEveryListedAssetAndReturnsSaveNothing) {
+// What was played is in the store after any of them (every commit takes this frame's
+// changes along); only pause and focus loss raise the save event.
+TEST_F(LevelLoadTest, PauseAndFocusLossRaiseTheSaveEventAndEveryCommitLeavesPlaySaved) {
   const std::vector<std::string> keys = {"Currency_Cash", "Bag_Box", "PlayerLevel", "CustomerLevel"};
   struct Case {
     const char* what;
     std::function<void(Engine&)> send;
-    bool saves;
+    bool saves;  // raises the save event
   };
   const Case cases[] = {
       {"pause", [](Engine& e) { e.SendPause(true); }, true},
@@ -223,11 +225,14 @@ TEST_F(LevelLoadTest, PauseAndFocusLossSaveEveryListedAssetAndReturnsSaveNothing
     store().DeleteAll();
     Launch();
     Play();
+    int saveEvents = 0;
+    const auto counting = LevelLoad::OnSaveData.Add([&] { ++saveEvents; });
 
     c.send(engine);
 
-    for (const std::string& key : keys) EXPECT_EQ(store().HasKey(key), c.saves) << key;
-    if (!c.saves) continue;
+    LevelLoad::OnSaveData.Remove(counting);
+    EXPECT_EQ(saveEvents, c.saves ? 1 : 0);
+    for (const std::string& key : keys) EXPECT_TRUE(store().HasKey(key)) << key;
     EXPECT_EQ(store().GetInt("Currency_Cash"), 250);
     EXPECT_EQ(store().GetInt("Bag_Box"), 3);
     EXPECT_EQ(store().GetInt("PlayerLevel"), 4);
@@ -391,7 +396,7 @@ TEST_F(LevelLoadTest, SceneChangeSavesAnnouncesAndRemembersTheNewWorld) {
   loader->StartRoutine(loader->LoadScene(3));
   RunFor(0.3);
   EXPECT_EQ(saves, 0);
-  EXPECT_FALSE(store().HasKey("Currency_Cash"));
+  EXPECT_EQ(store().GetInt("Currency_Cash"), 250) << "written in the frame it changed";
   RunFor(0.1);
   Frames(3);
 

@@ -65,7 +65,7 @@ TEST_F(ScriptableTest, SharedIntLoadTakesTheStoredValueOrTheDefault) {
       {"no entry", std::nullopt, 7},
       {"stored 0", 0, 0},
       {"stored 12", 12, 12},
-      {"stored negative", -4, -4},
+      {"stored negative (damaged)", -4, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

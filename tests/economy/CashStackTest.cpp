@@ -154,6 +154,7 @@ TEST_F(CashStackTest, BigStacksAreCollectedFasterUpToTwiceTheSpeed) {
   for (const PaceCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.notes) + " notes at " + std::to_string(c.depleteRate));
     engine.scene().Clear();
+    store().DeleteAll();  // each case is a fresh game: the last one's stack was saved
     credits.clear();
     creditTimes.clear();
     CashStack* stack = nullptr;
@@ -239,7 +240,8 @@ TEST_F(CashStackSaveTest, EverySaveWritesTheAmountAndNoLaunchLosesIt) {
   Lay(*stack, 5);
   Lay(*stack, 5);
   Lay(*stack, 7);
-  EXPECT_EQ(Saved(), -1) << "nothing is written between saves";
+  Frames(1);
+  EXPECT_EQ(Saved(), 17) << "written at the end of the frame";
   SaveGame();
   EXPECT_EQ(Saved(), 17);
 

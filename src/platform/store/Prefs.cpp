@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/base/Statics.h"
+#include "platform/store/SaveQueue.h"
 
 namespace clinic {
 namespace {
@@ -49,6 +50,10 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
 void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void Prefs::Commit() { Store().Commit(); }
+void Prefs::Commit() {
+  // What changed this frame goes into this commit.
+  SaveQueue::Flush();
+  Store().Commit();
+}
 
 }  // namespace clinic

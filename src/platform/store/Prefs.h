@@ -24,6 +24,7 @@ class Prefs {
   static void SetInt(std::string_view key, int value);
   static void SetString(std::string_view key, std::string_view value);
   static void DeleteKey(std::string_view key);
+  // Has the saved things that changed write their entries (SaveQueue), then commits.
   static void Commit();
 };
 

@@ -1,0 +1,196 @@
+// A game killed without warning (as phones do) keeps what was played up to its last frame.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "content/Tuning.h"
+
+namespace clinic {
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::ReadFile;
+
+// Starts the game binary with `args`, stdout into `out`, stderr into `err`.
+pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
+  args.insert(args.begin(), CLINIC_BINARY);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The saved entries as `--print-prefs` shows them; std::nullopt when it fails.
+std::optional<std::map<std::string, std::string>> PrintPrefs(const fs::path& folder, const fs::path& data) {
+  const pid_t pid = Spawn({"--print-prefs", "--data-dir", data.string()}, folder / "prefs.txt", folder / "prefs.err");
+  if (pid < 0) return std::nullopt;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  std::map<std::string, std::string> entries;
+  std::istringstream lines(ReadFile(folder / "prefs.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) entries[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return entries;
+}
+
+// An int entry, or std::nullopt when absent or not a number.
+std::optional<long long> IntOf(const std::map<std::string, std::string>& entries, const std::string& key) {
+  const auto it = entries.find(key);
+  if (it == entries.end()) return std::nullopt;
+  try {
+    size_t used = 0;
+    const long long v = std::stoll(it->second, &used);
+    if (used == it->second.size()) return v;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+// The world 1 areas the store calls bought (nothing left to pay of any kind).
+std::vector<std::string> Bought(const std::map<std::string, std::string>& entries) {
+  std::vector<std::string> bought;
+  for (const content::AreaTuning& a : content::kAreas) {
+    bool any = false;
+    bool left = false;
+    for (const content::PriceLine& line : a.price) {
+      if (line.kind.empty()) continue;
+      const auto v = IntOf(entries, "World_1" + std::string(a.id) + std::string(line.kind));
+      any = any || v.has_value();
+      left = left || !v || *v != 0;
+    }
+    if (any && !left) bought.emplace_back(a.id);
+  }
+  return bought;
+}
+
+// Where the saved money is: the currency, the stacks, and what was paid into the areas. The
+// bot's tour of world 1 earns nothing, so it always adds up to the starting cash.
+long long SavedMoney(const std::map<std::string, std::string>& entries) {
+  long long money = IntOf(entries, "Currency_Cash").value_or(content::kStartingCash);
+  for (const auto& [key, value] : entries) {
+    if (key.rfind("World_1Stack_", 0) == 0) money += IntOf(entries, key).value_or(0);
+  }
+  for (const content::AreaTuning& a : content::kAreas) {
+    for (const content::PriceLine& line : a.price) {
+      if (line.kind != "Cash") continue;
+      if (const auto left = IntOf(entries, "World_1" + std::string(a.id) + "Cash")) money += line.count - *left;
+    }
+  }
+  return money;
+}
+
+// Whether the store file under `data` says `area` is bought, read as any other reader of
+// the file would, while the game runs.
+bool StoreSaysBought(const fs::path& data, const std::string& key) {
+  sqlite3* db = nullptr;
+  bool bought = false;
+  if (sqlite3_open_v2((data / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 50);
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = "SELECT value FROM prefs WHERE key = '" + key + "'";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      bought = sqlite3_column_type(stmt, 0) == SQLITE_INTEGER && sqlite3_column_int64(stmt, 0) == 0;
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return bought;
+}
+
+// The bot plays a fresh game and is killed right after its first purchase reached the file
+// (or after 20 s of wall time): the next launch finds the area bought and the money it had.
+TEST(KillTest, AGameKilledRightAfterAPurchaseComesBackWithThePurchaseAndItsMoney) {
+  apptest::TempFolder folder("clinic-kill");
+  const fs::path data = folder.path() / "data";
+  fs::create_directories(data);
+  const pid_t pid = Spawn({"--headless", "--autoplay", "--seed", "1", "--minutes", "10000", "--data-dir", data.string()},
+                          "/dev/null", folder.path() / "err");
+  ASSERT_GT(pid, 0);
+  const auto start = std::chrono::steady_clock::now();
+  bool seen = false;
+  while (!seen && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    seen = StoreSaysBought(data, "World_1Area_BandageTableCash");
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before the kill";
+  ASSERT_TRUE(seen) << "the purchase never reached the store while the game ran";
+
+  const auto entries = PrintPrefs(folder.path(), data);
+  ASSERT_TRUE(entries.has_value()) << ReadFile(folder.path() / "prefs.err");
+  const std::vector<std::string> bought = Bought(*entries);
+  EXPECT_NE(std::find(bought.begin(), bought.end(), "Area_BandageTable"), bought.end());
+  EXPECT_EQ(SavedMoney(*entries), content::kStartingCash) << "the money agrees with what was paid";
+  EXPECT_LE(IntOf(*entries, "Currency_Cash").value_or(-1), content::kStartingCash - 20);
+
+  // The next launch plays on from there: the bot pays for ward A with what is left.
+  ASSERT_EQ(apptest::RunClinic(folder.path(), {"--headless", "--autoplay", "--seed", "1", "--seconds", "120",
+                                               "--data-dir", data.string()})
+                .exitCode,
+            0)
+      << ReadFile(folder.path() / "err");
+  const auto after = PrintPrefs(folder.path(), data);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(Bought(*after), (std::vector<std::string>{"Area_BandageTable", "Area_WardA"}));
+  EXPECT_EQ(IntOf(*after, "Currency_Cash"), 0);
+}
+
+// Killed at many moments of one run after another on the same folder, the store always
+// opens, what was bought stays bought and the money always agrees with what was paid.
+TEST(KillTest, KillsAtAnyMomentNeverUnbuyAnythingNorLoseOrMakeMoney) {
+  apptest::TempFolder folder("clinic-kills");
+  const fs::path data = folder.path() / "data";
+  fs::create_directories(data);
+  std::vector<std::string> boughtBefore;
+  const int delaysMs[] = {3, 9, 17, 28, 40, 55, 75, 100};
+  for (int delay : delaysMs) {
+    SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
+    const pid_t pid = Spawn({"--headless", "--autoplay", "--seed", std::to_string(delay), "--minutes", "10000",
+                             "--data-dir", data.string()},
+                            "/dev/null", folder.path() / "err");
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto entries = PrintPrefs(folder.path(), data);
+    ASSERT_TRUE(entries.has_value()) << ReadFile(folder.path() / "prefs.err");
+    const std::vector<std::string> bought = Bought(*entries);
+    for (const std::string& area : boughtBefore) {
+      EXPECT_NE(std::find(bought.begin(), bought.end(), area), bought.end()) << area << " went unbought";
+    }
+    EXPECT_EQ(SavedMoney(*entries), content::kStartingCash);
+    boughtBefore = bought;
+  }
+}
+
+}  // namespace
+}  // namespace clinic
