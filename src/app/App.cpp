@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
@@ -160,6 +161,7 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
   if (options.seconds) frames = static_cast<int64_t>(std::llround(*options.seconds / GameLoop::kFrameTime));
   if (options.minutes) frames = static_cast<int64_t>(std::llround(*options.minutes * 60.0 / GameLoop::kFrameTime));
   if (!frames && replay) frames = static_cast<int64_t>(replay->frameCount);  // as long as the recording
+  const bool replaying = replay.has_value();
   int code = 0;
   {
     Engine engine;
@@ -170,17 +172,21 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
       code = 1;
     } else {
       engine.LoadScene(options.skipStart ? LevelLoad::StartScene : content::kLaunchScene);
+      // A replay steps every frame by the time its frame took when recorded, in any loop.
+      std::function<double()> frameTime;
+      if (replaying) frameTime = [&replayer = engine.Subsystem<InputReplay>()] { return replayer.NextFrameTime(); };
       if (options.bench) {
         FrameTimes times;
-        GameLoop::Run(engine, frames.value_or(kBenchFrames), false, &times);
+        GameLoop::Run(engine, frames.value_or(kBenchFrames), false, &times, frameTime);
         std::printf("%s\n", FrameTimes::Format(times.Summarise()).c_str());
       } else if (options.headless) {
-        GameLoop::Run(engine, frames, false);
+        GameLoop::Run(engine, frames, false, nullptr, frameTime);
       } else {
         sdl::WindowOptions window;
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.frames = frames;
+        window.frameTime = frameTime;
         window.screenshot = options.screenshot;
         window.stopRequested = &GameLoop::StopRequested;
         code = sdl::RunWindowed(engine, window);
