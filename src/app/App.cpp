@@ -54,15 +54,14 @@ std::string UnwritableReason(const std::filesystem::path& file) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_directory(file, ec)) return file.string() + " is a folder";
+  const std::string cannot = "cannot write " + file.string() + ": ";
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (!fs::exists(folder, ec)) return "the folder " + folder.string() + " does not exist";
-  if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
+  if (!fs::exists(folder, ec)) return cannot + "the folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(folder, ec)) return cannot + folder.string() + " is not a folder";
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    return "cannot write into the folder " + folder.string() + ": " + std::strerror(errno);
+    return cannot + "the folder " + folder.string() + " is not writable (" + std::strerror(errno) + ")";
   }
-  if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0) {
-    return "cannot write " + file.string() + ": " + std::strerror(errno);
-  }
+  if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0) return cannot + std::strerror(errno);
   return {};
 }
 

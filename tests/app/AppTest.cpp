@@ -245,17 +245,18 @@ TEST_F(AppTest, BadCommandLinesAreRefusedWithAReasonAndExitTwo) {
       {{"--window", "tall", "--frames", "1"}, "1 to 16384"},
       {{"--headless", "--frames", "1", "--data-dir", ""}, "--data-dir: empty folder name"},
       {{"--headless", "--frames", "1", "--report", (dir_ / "missing" / "r.json").string()},
-       "--report: the folder " + (dir_ / "missing").string() + " does not exist"},
+       "--report: cannot write " + (dir_ / "missing" / "r.json").string() + ": the folder " +
+           (dir_ / "missing").string() + " does not exist"},
       {{"--headless", "--frames", "1", "--report", (dir_ / "file" / "r.json").string()}, "is not a folder"},
       {{"--headless", "--frames", "1", "--report", dir_.string()}, "--report: " + dir_.string() + " is a folder"},
-      {{"--frames", "1", "--screenshot", (dir_ / "missing" / "s.png").string()}, "--screenshot: the folder"},
+      {{"--frames", "1", "--screenshot", (dir_ / "missing" / "s.png").string()}, "--screenshot: cannot write"},
       {{"--frames", "1", "--screenshot", (dir_ / "file" / "s.png").string()}, "--screenshot: "},
-      {{"--headless", "--frames", "1", "--record", (dir_ / "missing" / "r.replay").string()}, "--record: the folder"},
+      {{"--headless", "--frames", "1", "--record", (dir_ / "missing" / "r.replay").string()}, "--record: cannot write"},
       {{"stray"}, "Usage"},
   };
   if (::geteuid() != 0) {  // the superuser writes into read-only folders
     cases.push_back({{"--headless", "--frames", "1", "--report", (dir_ / "readonly" / "r.json").string()},
-                     "--report: cannot write into the folder " + (dir_ / "readonly").string()});
+                     "the folder " + (dir_ / "readonly").string() + " is not writable"});
     cases.push_back({{"--frames", "1", "--screenshot", (dir_ / "readonly" / "s.png").string()}, "Permission denied"});
   }
   for (const auto& c : cases) {
