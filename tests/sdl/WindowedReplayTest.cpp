@@ -66,13 +66,13 @@ TEST(WindowedReplayTest, AHeadlessRecordingMovesThePlayerTheSameWayInTheWindow) 
 }
 
 // The bot plays in a window that runs free for a few seconds, recorded, until it is asked to
-// stop (as a player's system would ask it); the recording, replayed headless on a copy of
-// the same save, ends in the same saved state and the same report.
+// stop (as a player's system would ask it); the recording, replayed headless (and in the
+// window again) on a copy of the same save, ends in the same saved state and the same report.
 TEST(WindowedReplayTest, FreeRunningWindowedPlayReplaysHeadlessToTheSameSaveAndReport) {
   apptest::TempFolder folder("clinic-free-window-replay");
   const fs::path& dir = folder.path();
   ASSERT_EQ(apptest::RunClinic(dir, {"--headless", "--seconds", "30", "--data-dir", (dir / "seen").string()}).exitCode, 0);
-  for (const char* copy : {"window", "headless"}) fs::copy(dir / "seen", dir / copy, fs::copy_options::recursive);
+  for (const char* copy : {"window", "headless", "again"}) fs::copy(dir / "seen", dir / copy, fs::copy_options::recursive);
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -122,6 +122,12 @@ TEST(WindowedReplayTest, FreeRunningWindowedPlayReplaysHeadlessToTheSameSaveAndR
   const std::string saved = SavedState(dir, dir / "window");
   EXPECT_NE(saved.find("Currency_Cash"), std::string::npos) << saved;
   EXPECT_EQ(SavedState(dir, dir / "headless"), saved);
+
+  const auto again = apptest::RunClinic(dir, {"--replay", (dir / "window.replay").string(), "--report",
+                                              (dir / "again.json").string(), "--data-dir", (dir / "again").string()});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(WithoutWallTime(ReadFile(dir / "again.json")), WithoutWallTime(windowReport)) << "replayed in the window";
+  EXPECT_EQ(SavedState(dir, dir / "again"), saved);
 }
 
 }  // namespace
