@@ -1,8 +1,14 @@
 #include "app/App.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
@@ -34,6 +40,35 @@ constexpr const char* kStoreFile = "prefs.db";
 constexpr int64_t kBenchFrames = 3600;  // --bench without a length: one minute of game
 // How long the last save waits for a write lock someone else holds; frame commits never wait.
 constexpr std::chrono::milliseconds kQuitLockWait{250};
+
+// The longest run the command line takes: 1e9 seconds of game, in seconds, minutes or frames.
+constexpr double kMaxSeconds = 1e9;
+constexpr uint64_t kMaxFrames = 60'000'000'000;
+
+// A whole number written in decimal digits only (no sign, no spaces), at most `max`.
+bool ParseWhole(std::string_view text, uint64_t max, uint64_t& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value <= max;
+}
+
+// Why a file cannot be written at `file` (empty when it can, as far as can be told without
+// writing): the folder it goes into is missing, is not a folder or is not writable, or the
+// name is a folder or a file that is not writable.
+std::string UnwritableReason(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return file.string() + " is a folder";
+  const std::string cannot = "cannot write " + file.string() + ": ";
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::exists(folder, ec)) return cannot + "the folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(folder, ec)) return cannot + folder.string() + " is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return cannot + "the folder " + folder.string() + " is not writable (" + std::strerror(errno) + ")";
+  }
+  if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0) return cannot + std::strerror(errno);
+  return {};
+}
 
 // Keeps one entry on one line: tabs, line breaks and backslashes are written escaped, and
 // every other control character or NUL byte as \xHH.
@@ -144,6 +179,7 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
   if (options.seconds) frames = static_cast<int64_t>(std::llround(*options.seconds / GameLoop::kFrameTime));
   if (options.minutes) frames = static_cast<int64_t>(std::llround(*options.minutes * 60.0 / GameLoop::kFrameTime));
   if (!frames && replay) frames = static_cast<int64_t>(replay->frameCount);  // as long as the recording
+  const bool replaying = replay.has_value();
   int code = 0;
   {
     Engine engine;
@@ -154,17 +190,21 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
       code = 1;
     } else {
       engine.LoadScene(options.skipStart ? LevelLoad::StartScene : content::kLaunchScene);
+      // A replay steps every frame by the time its frame took when recorded, in any loop.
+      std::function<double()> frameTime;
+      if (replaying) frameTime = [&replayer = engine.Subsystem<InputReplay>()] { return replayer.NextFrameTime(); };
       if (options.bench) {
         FrameTimes times;
-        GameLoop::Run(engine, frames.value_or(kBenchFrames), false, &times);
+        GameLoop::Run(engine, frames.value_or(kBenchFrames), false, &times, frameTime);
         std::printf("%s\n", FrameTimes::Format(times.Summarise()).c_str());
       } else if (options.headless) {
-        GameLoop::Run(engine, frames, false);
+        GameLoop::Run(engine, frames, false, nullptr, frameTime);
       } else {
         sdl::WindowOptions window;
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.frames = frames;
+        window.frameTime = frameTime;
         window.screenshot = options.screenshot;
         window.stopRequested = &GameLoop::StopRequested;
         code = sdl::RunWindowed(engine, window);
@@ -191,14 +231,16 @@ int RunApp(int argc, char** argv) {
   app.add_flag("--bench", options.bench,
                "Run headless (one game minute unless --frames, --seconds or --minutes say otherwise) and "
                "print the frames' wall-clock times: min, median, mean, max");
-  int64_t frames = 0;
+  std::string frames;
   double seconds = 0;
-  auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
   framesOpt->excludes(secondsOpt);
   std::string dataDir;
-  app.add_option("--data-dir", dataDir, "Folder of the saved game (default: $XDG_DATA_HOME/clinic or ~/.local/share/clinic)");
-  auto* seedOpt = app.add_option("--seed", options.seed, "Seed of every random draw (same seed and input, same game)");
+  auto* dataDirOpt = app.add_option("--data-dir", dataDir, "Folder of the saved game (default: $XDG_DATA_HOME/clinic or ~/.local/share/clinic)");
+  std::string seed;
+  auto* seedOpt = app.add_option("--seed", seed, "Seed of every random draw, 0 to 2^64-1 (same seed and input, same game)")
+                      ->type_name("N");
   app.add_flag("--print-prefs", options.printPrefs, "Print every saved entry as key<TAB>value, sorted by key, and exit");
   double minutes = 0;
   auto* minutesOpt = app.add_option("--minutes", minutes, "Stop after N minutes of game time")->check(CLI::NonNegativeNumber);
@@ -241,16 +283,24 @@ int RunApp(int argc, char** argv) {
     return kUsageError;
   }
   if (options.bench) options.headless = true;  // a bench run is a headless run, timed
-  if (*framesOpt) options.frames = frames;
+  if (*framesOpt) {
+    uint64_t count = 0;
+    if (!ParseWhole(frames, kMaxFrames, count)) {
+      std::cerr << "clinic: --frames: expected a whole number from 0 to " << kMaxFrames << ", not '" << frames
+                << "'\n\n" << app.help();
+      return kUsageError;
+    }
+    options.frames = static_cast<int64_t>(count);
+  }
   if (*secondsOpt) {
-    if (!std::isfinite(seconds) || seconds > 1e9) {
+    if (!std::isfinite(seconds) || seconds > kMaxSeconds) {
       std::cerr << "clinic: --seconds: too large\n\n" << app.help();
       return kUsageError;
     }
     options.seconds = seconds;
   }
   if (*minutesOpt) {
-    if (!std::isfinite(minutes) || minutes > 1e9 / 60.0) {
+    if (!std::isfinite(minutes) || minutes > kMaxSeconds / 60.0) {
       std::cerr << "clinic: --minutes: too large\n\n" << app.help();
       return kUsageError;
     }
@@ -267,7 +317,8 @@ int RunApp(int argc, char** argv) {
     *target = *value;
   }
   if (*windowOpt && !sdl::ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
-    std::cerr << "clinic: --window: expected WIDTHxHEIGHT, e.g. 540x960\n\n" << app.help();
+    std::cerr << "clinic: --window: expected WIDTHxHEIGHT with each side 1 to 16384 pixels, e.g. 540x960, not '"
+              << windowSize << "'\n\n" << app.help();
     return kUsageError;
   }
   if (*screenshotOpt) {
@@ -277,11 +328,30 @@ int RunApp(int argc, char** argv) {
     }
     options.screenshot = screenshot;
   }
+  // Files the run writes are checked before it starts, so that a run is not played only to
+  // lose its report at the end, and a refused command line leaves the data folder alone.
+  for (auto [name, file] : {std::pair{"--record", &options.recordFile}, std::pair{"--report", &options.reportFile},
+                            std::pair{"--screenshot", &options.screenshot}}) {
+    if (file->empty()) continue;
+    if (const std::string reason = UnwritableReason(*file); !reason.empty()) {
+      std::cerr << "clinic: " << name << ": " << reason << "\n";
+      return kUsageError;
+    }
+  }
   options.seedGiven = static_cast<bool>(*seedOpt);
+  if (options.seedGiven && !ParseWhole(seed, UINT64_MAX, options.seed)) {
+    std::cerr << "clinic: --seed: expected a whole number from 0 to 18446744073709551615, not '" << seed
+              << "'\n\n" << app.help();
+    return kUsageError;
+  }
   // Nobody taps the start screen of a run without a window or of the bot, and a recording
   // begins in the world, so its replay does too.
   options.skipStart = skipStart || options.headless || options.autoplay || !options.recordFile.empty() ||
                       !options.replayFile.empty();
+  if (*dataDirOpt && dataDir.empty()) {
+    std::cerr << "clinic: --data-dir: empty folder name\n\n" << app.help();
+    return kUsageError;
+  }
   if (!dataDir.empty()) {
     options.dataDir = dataDir;
   } else if (auto folder = DefaultDataFolder()) {

@@ -23,18 +23,20 @@ void GameLoop::InstallSignalHandlers() {
 bool GameLoop::StopRequested() { return stopRequested != 0; }
 void GameLoop::RequestStop() { stopRequested = 1; }
 
-int64_t GameLoop::Run(Engine& engine, std::optional<int64_t> maxFrames, bool paced, FrameTimes* times) {
+int64_t GameLoop::Run(Engine& engine, std::optional<int64_t> maxFrames, bool paced, FrameTimes* times,
+                      const std::function<double()>& frameTime) {
   using Clock = std::chrono::steady_clock;
   const auto frameDuration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
   auto nextFrame = Clock::now();
   int64_t frames = 0;
   while (!StopRequested() && (!maxFrames || frames < *maxFrames)) {
+    const double step = frameTime ? frameTime() : kFrameTime;
     if (times) {
       const auto start = Clock::now();
-      engine.Frame(kFrameTime);
+      engine.Frame(step);
       times->Add(std::chrono::duration<double>(Clock::now() - start).count());
     } else {
-      engine.Frame(kFrameTime);
+      engine.Frame(step);
     }
     ++frames;
     if (paced) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/FrameTimes.h"
@@ -21,8 +22,10 @@ class GameLoop {
   static void RequestStop();
 
   // Returns the number of frames run. With `times` each frame's wall-clock time (the
-  // engine's frame alone, not the pacing) is added to it.
-  static int64_t Run(Engine& engine, std::optional<int64_t> maxFrames, bool paced, FrameTimes* times = nullptr);
+  // engine's frame alone, not the pacing) is added to it. With `frameTime` each frame
+  // advances the game by what it returns (a replay's recorded steps) instead of kFrameTime.
+  static int64_t Run(Engine& engine, std::optional<int64_t> maxFrames, bool paced, FrameTimes* times = nullptr,
+                     const std::function<double()>& frameTime = {});
 };
 
 }  // namespace clinic

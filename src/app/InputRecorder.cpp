@@ -28,6 +28,13 @@ void WriteFloat(std::ostream& out, float value) {
   out.write(buffer, result.ptr - buffer);
 }
 
+void WriteStep(std::ostream& out, double seconds) {
+  char buffer[40];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+  out << "step ";
+  out.write(buffer, result.ptr - buffer);
+}
+
 void PointerEvents(const Input::State& b, const Input::State& a, std::vector<RecordedEvent>& out) {
   using Type = RecordedEvent::Type;
   const size_t first = out.size();
@@ -166,6 +173,7 @@ bool InputRecorder::Start(const std::filesystem::path& file, uint64_t seed, std:
   previous_ = Input::State{};  // what a fresh engine starts from
   startFrame_ = Time::frameCount();
   frames_ = 0;
+  step_ = kDefaultStep;
   out_ << kMagic << ' ' << kVersion << '\n' << "seed " << seed << '\n' << "screen " << width_ << ' ' << height_ << '\n';
   return true;
 }
@@ -202,9 +210,16 @@ void InputRecorder::OnFrameEnd() {
   }
   EventsBetween(previous_, input.state(), scratch_);
   previous_ = input.state();
-  if (scratch_.empty()) return;
+  const double step = Time::frameStepAsDouble();
+  const bool newStep = step != step_;
+  if (scratch_.empty() && !newStep) return;
 
-  out_ << "frame " << frames_ << ' ' << scratch_.size() << '\n';
+  out_ << "frame " << frames_ << ' ' << scratch_.size() + (newStep ? 1 : 0) << '\n';
+  if (newStep) {
+    step_ = step;
+    WriteStep(out_, step);
+    out_ << '\n';
+  }
   for (const RecordedEvent& e : scratch_) {
     WriteEvent(out_, e);
     out_ << '\n';

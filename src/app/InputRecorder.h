@@ -33,10 +33,11 @@ struct RecordedEvent {
 //
 // The file is text, one record a line, fields separated by one space:
 //
-//   clinic-replay 1              magic and format version
+//   clinic-replay 2              magic and format version
 //   seed 7                       the seed of Random for the session
 //   screen 1080 1920             the screen size at the start, pixels
-//   frame 12 2                   frame 12 of the recording has 2 events:
+//   frame 12 3                   frame 12 of the recording has 3 records:
+//   step 0.0171234                 the frame advanced the game by this many seconds
 //   down 540 960                   the pointer goes down at (540, 960)
 //   move 540 1065.5                the pointer moves (held or hovering)
 //   frame 13 1
@@ -50,6 +51,15 @@ struct RecordedEvent {
 // are left out, and those listed come in increasing order. Positions are written in the
 // shortest form that reads back as the same float.
 //
+// Steps: the game advances each frame by the time the loop steps the engine with: exactly
+// 1/60 s headless or with a frame limit, the real time since the last frame in a window
+// that runs free. A frame whose step differs from the one before (1/60 s before the first
+// frame) has a `step` line, written first, in the shortest form that reads back as the
+// same double; the frames after it keep that step until the next `step` line. So a
+// recording of free-running windowed play replays headless frame for frame, and one made
+// at the fixed step has no step lines at all. Version 1 files (from before steps were
+// recorded) have none either and read as played at 1/60 s a frame.
+//
 // Capture: at the end of each frame the recorder compares the Input's state with the
 // previous frame's and writes the events that take the one to the other (a tap inside one
 // frame is a down and an up; a down, up and down inside one frame is written as such). The
@@ -62,7 +72,8 @@ class InputRecorder : public EngineSubsystem {
  public:
   static constexpr SubsystemOrder kOrder = SubsystemOrder::InputRecorder;
   static constexpr std::string_view kMagic = "clinic-replay";
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
+  static constexpr double kDefaultStep = 1.0 / 60.0;  // the step before any `step` line
 
   explicit InputRecorder(Engine& engine);
   ~InputRecorder() override;  // finishes a recording still open
@@ -101,6 +112,7 @@ class InputRecorder : public EngineSubsystem {
   Input::State previous_;
   int width_ = 0;
   int height_ = 0;
+  double step_ = kDefaultStep;           // the step last written
   std::vector<RecordedEvent> scratch_;  // one frame's events, reused
 };
 

@@ -96,6 +96,13 @@ bool ParseCoordinate(std::string_view text, float& value) {
          std::abs(value) <= InputReplay::kMaxCoordinate;
 }
 
+bool ParseStep(std::string_view text, double& value) {
+  if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value) &&
+         value >= 0.0 && value <= InputReplay::kMaxStep;
+}
+
 bool ParseScreenSide(std::string_view text, int& value) {
   return ParseInteger(text, value) && value >= 1 && value <= InputReplay::kMaxScreenSide;
 }
@@ -156,8 +163,9 @@ std::optional<InputReplay::Recording> InputReplay::Parse(std::string_view text, 
     error = in.At("expected 'clinic-replay <format version>'");
     return std::nullopt;
   }
-  if (version != InputRecorder::kVersion) {
-    error = "replay format version " + std::string(in.field(1)) + " is not supported (this build reads version " +
+  // Version 1 is version 2 without steps: every frame was played at the default step.
+  if (version < 1 || version > InputRecorder::kVersion) {
+    error = "replay format version " + std::string(in.field(1)) + " is not supported (this build reads versions 1 to " +
             std::to_string(InputRecorder::kVersion) + ")";
     return std::nullopt;
   }
@@ -213,6 +221,19 @@ std::optional<InputReplay::Recording> InputReplay::Parse(std::string_view text, 
     lastFrame = frame;
     for (size_t i = 0; i < count; ++i) {
       if (!in.Next(error)) return std::nullopt;
+      if (in.field(0) == "step" && version >= 2) {
+        double seconds = 0.0;
+        if (in.count() != 2 || !ParseStep(in.field(1), seconds)) {
+          error = in.At("expected 'step <seconds>' of 0 to " + std::to_string(static_cast<int>(kMaxStep)) + " seconds");
+          return std::nullopt;
+        }
+        if (!r.steps.empty() && r.steps.back().frame == frame) {
+          error = in.At("a second step in frame " + std::to_string(frame));
+          return std::nullopt;
+        }
+        r.steps.push_back({frame, seconds});
+        continue;
+      }
       Recording::Timed timed;
       timed.frame = frame;
       if (!ParseEvent(in, timed.event, error)) return std::nullopt;
@@ -257,7 +278,18 @@ void InputReplay::Play(Recording recording) {
   startFrame_ = Time::frameCount();
   played_ = 0;
   next_ = 0;
+  nextStep_ = 0;
+  step_ = InputRecorder::kDefaultStep;
   engine().Subsystem<Input>().Resize(recording_.screenWidth, recording_.screenHeight);
+}
+
+double InputReplay::NextFrameTime() {
+  if (!playing_) return InputRecorder::kDefaultStep;
+  const uint64_t frame = Time::frameCount() + 1 - startFrame_;  // of the recording, from 1
+  if (frame > recording_.frameCount) return InputRecorder::kDefaultStep;
+  const auto& steps = recording_.steps;
+  while (nextStep_ < steps.size() && steps[nextStep_].frame <= frame) step_ = steps[nextStep_++].seconds;
+  return step_;
 }
 
 void InputReplay::FeedFrame(uint64_t frame, Input& input) {

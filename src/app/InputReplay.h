@@ -30,11 +30,16 @@ class InputReplay : public EngineSubsystem, private Input::Source {
       uint64_t frame = 0;  // 1 = the first frame of the recording
       RecordedEvent event;
     };
+    struct Step {
+      uint64_t frame = 0;  // from this frame on the game advances by `seconds` a frame
+      double seconds = InputRecorder::kDefaultStep;
+    };
     uint64_t seed = 0;
     int screenWidth = Input::kDefaultScreenWidth;
     int screenHeight = Input::kDefaultScreenHeight;
     uint64_t frameCount = 0;    // frames the recording spans
     std::vector<Timed> events;  // by frame, then in the order they were queued
+    std::vector<Step> steps;    // by frame; before the first, InputRecorder::kDefaultStep
   };
 
   // Limits beyond which a file is taken as damaged.
@@ -43,6 +48,7 @@ class InputReplay : public EngineSubsystem, private Input::Source {
   static constexpr int kMaxScreenSide = 16384;
   static constexpr float kMaxCoordinate = 1.0e6f;
   static constexpr uintmax_t kMaxFileBytes = 256u << 20;
+  static constexpr double kMaxStep = 10.0;  // seconds in one frame
 
   // Reads a replay file. std::nullopt, with a one-line reason in `error`, when the file
   // cannot be read, is not a replay, is of another format version, or is damaged
@@ -66,6 +72,12 @@ class InputReplay : public EngineSubsystem, private Input::Source {
   uint64_t framesPlayed() const { return played_; }
   const Recording& recording() const { return recording_; }
 
+  // What the loop steps the engine by in the coming frame: the recorded step while the
+  // recording lasts, InputRecorder::kDefaultStep after it (and when nothing plays). Ask it
+  // once a frame, before Engine::Frame: a replay is only the same play when every frame
+  // advances the game by what it did when recorded.
+  double NextFrameTime();
+
  private:
   void FeedFrame(uint64_t frame, Input& input) override;
 
@@ -74,6 +86,8 @@ class InputReplay : public EngineSubsystem, private Input::Source {
   uint64_t startFrame_ = 0;  // Time::frameCount() at Play
   uint64_t played_ = 0;
   size_t next_ = 0;          // the next event to queue
+  size_t nextStep_ = 0;      // the first step not yet in force
+  double step_ = InputRecorder::kDefaultStep;
 };
 
 }  // namespace clinic

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -199,24 +201,76 @@ TEST_F(AppTest, AGarbageStoreIsSetAsideAndKept) {
   EXPECT_EQ(Prefs().find("AppOpensCount")->second, "1") << "play started from a fresh store";
 }
 
-TEST_F(AppTest, BadCommandLinesPrintUsageAndExitTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},
-      {"--headless", "--frames", "abc"},
-      {"--headless", "--frames", "-3"},
-      {"--headless", "--frames", "3", "--seconds", "1"},
-      {"--headless", "--seconds", "nan"},
-      {"--seed"},
-      {"stray"},
+// Every refusal names what is wrong, exits 2 and touches no data folder: neither the one
+// given nor the default one (which the environment points into the test folder).
+TEST_F(AppTest, BadCommandLinesAreRefusedWithAReasonAndExitTwo) {
+  const fs::path home = dir_ / "home";
+  struct SetEnv {
+    SetEnv(const char* name, const std::string& value) : name(name) {
+      if (const char* old = std::getenv(name)) before = old;
+      setenv(name, value.c_str(), 1);
+    }
+    ~SetEnv() { before ? setenv(name, before->c_str(), 1) : unsetenv(name); }
+    const char* name;
+    std::optional<std::string> before;
   };
-  for (const auto& args : cases) {
-    std::vector<std::string> all = args;
-    all.insert(all.end(), {"--data-dir", data_.string()});
-    const Outcome r = Clinic(all);
-    EXPECT_EQ(r.exitCode, 2) << args[0];
-    EXPECT_NE(r.err.find("Usage"), std::string::npos) << args[0] << ": " << r.err;
+  const SetEnv xdg("XDG_DATA_HOME", (home / "xdg").string());
+  const SetEnv homeVar("HOME", home.string());
+  { std::ofstream(dir_ / "file") << "x"; }
+  fs::create_directories(dir_ / "readonly");
+  fs::permissions(dir_ / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string data = data_.string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // a part of what stderr says
+  };
+  std::vector<Case> cases = {
+      {{"--bogus"}, "Usage"},
+      {{"--headless", "--frames", "abc"}, "--frames: expected a whole number from 0 to 60000000000"},
+      {{"--headless", "--frames", "-3"}, "--frames: expected a whole number"},
+      {{"--headless", "--frames", ""}, "--frames: expected a whole number"},
+      {{"--headless", "--frames", "60000000001"}, "--frames: expected a whole number from 0 to 60000000000"},
+      {{"--headless", "--frames", "99999999999999999999"}, "--frames: expected a whole number"},
+      {{"--headless", "--frames", "3", "--seconds", "1"}, "excludes"},
+      {{"--headless", "--seconds", "nan"}, "--seconds"},
+      {{"--headless", "--seconds", "1e10"}, "--seconds: too large"},
+      {{"--seed"}, "--seed"},
+      {{"--headless", "--frames", "1", "--seed", "-1"}, "--seed: expected a whole number from 0 to 18446744073709551615"},
+      {{"--headless", "--frames", "1", "--seed", ""}, "--seed: expected a whole number"},
+      {{"--headless", "--frames", "1", "--seed", "18446744073709551616"}, "--seed: expected a whole number"},
+      {{"--headless", "--frames", "1", "--seed", "1.5"}, "--seed: expected a whole number"},
+      {{"--headless", "--frames", "1", "--seed", "+4"}, "--seed: expected a whole number"},
+      {{"--window", "0x960", "--frames", "1"}, "--window: expected WIDTHxHEIGHT with each side 1 to 16384"},
+      {{"--window", "540x16385", "--frames", "1"}, "1 to 16384"},
+      {{"--window", "tall", "--frames", "1"}, "1 to 16384"},
+      {{"--headless", "--frames", "1", "--data-dir", ""}, "--data-dir: empty folder name"},
+      {{"--headless", "--frames", "1", "--report", (dir_ / "missing" / "r.json").string()},
+       "--report: cannot write " + (dir_ / "missing" / "r.json").string() + ": the folder " +
+           (dir_ / "missing").string() + " does not exist"},
+      {{"--headless", "--frames", "1", "--report", (dir_ / "file" / "r.json").string()}, "is not a folder"},
+      {{"--headless", "--frames", "1", "--report", dir_.string()}, "--report: " + dir_.string() + " is a folder"},
+      {{"--frames", "1", "--screenshot", (dir_ / "missing" / "s.png").string()}, "--screenshot: cannot write"},
+      {{"--frames", "1", "--screenshot", (dir_ / "file" / "s.png").string()}, "--screenshot: "},
+      {{"--headless", "--frames", "1", "--record", (dir_ / "missing" / "r.replay").string()}, "--record: cannot write"},
+      {{"stray"}, "Usage"},
+  };
+  if (::geteuid() != 0) {  // the superuser writes into read-only folders
+    cases.push_back({{"--headless", "--frames", "1", "--report", (dir_ / "readonly" / "r.json").string()},
+                     "the folder " + (dir_ / "readonly").string() + " is not writable"});
+    cases.push_back({{"--frames", "1", "--screenshot", (dir_ / "readonly" / "s.png").string()}, "Permission denied"});
   }
-  EXPECT_FALSE(fs::exists(data_ / "prefs.db")) << "a refused command line writes nothing";
+  for (const auto& c : cases) {
+    std::vector<std::string> all = c.args;
+    if (std::find(all.begin(), all.end(), "--data-dir") == all.end()) all.insert(all.end(), {"--data-dir", data});
+    const Outcome r = Clinic(all);
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    EXPECT_EQ(r.exitCode, 2) << line << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << line << "\nsays: " << r.err;
+    EXPECT_FALSE(fs::exists(data_)) << line << "touched the data folder";
+    EXPECT_FALSE(fs::exists(home)) << line << "touched the default data folder";
+  }
+  fs::permissions(dir_ / "readonly", fs::perms::owner_all);
 }
 
 TEST_F(AppTest, ADataFolderThatIsAFileIsRefusedWithAMessage) {

@@ -467,13 +467,15 @@ TEST(AutoplayAppTest, AreasBoughtByTheBotStayBoughtOnTheNextLaunch) {
   EXPECT_EQ(cash(third), cash(first));
 }
 
-TEST(AutoplayAppTest, AReportThatCannotBeWrittenFailsTheRun) {
+// Refused before the run, so that no play goes unreported and the save is left alone.
+TEST(AutoplayAppTest, AReportThatCannotBeWrittenIsRefusedBeforeTheRun) {
   TempFolder folder;
   const fs::path report = folder.path() / "no-such-folder" / "r.json";
   EXPECT_EQ(Clinic(folder.path(), {"--headless", "--autoplay", "--frames", "10", "--report", report.string(),
                                    "--data-dir", (folder.path() / "a").string()}),
-            1);
+            2);
   EXPECT_NE(ReadFile(folder.path() / "err").find("r.json"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder.path() / "a"));
 }
 
 }  // namespace

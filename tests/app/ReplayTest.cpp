@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/base/Random.h"
 #include "platform/base/Statics.h"
+#include "platform/time/Time.h"
 
 extern char** environ;
 
@@ -166,73 +168,105 @@ TEST(InputRecordingTest, EveryKeyNameReadsBackAsItsKey) {
 
 // World 1 on a later launch: the drag prompt is up at once, a scripted drag starts play and
 // walks the player about; a replay of it in a fresh engine on a fresh store with the same
-// seed and save ends in the same place with the same save, and records the same file.
+// seed and save ends in the same place with the same save, and records the same file. Once
+// at the fixed step of a headless run, once with frame times as a window running free has
+// them (jitter about 1/60 s, a stall now and then): the replay steps by the recorded times.
 TEST(WorldReplayTest, AReplayOfWorld1EndsInTheSameStateAndRecordsTheSameFile) {
-  TempFolder folder;
-  const fs::path first = folder.path() / "first.replay";
-  const fs::path again = folder.path() / "again.replay";
-  const std::vector<std::pair<std::string, int>> save{{"SeenIntro", 0}, {"AppOpensCount", 4}};
-  constexpr uint64_t kSeed = 1234;
-  constexpr uint64_t kFrames = 420;
+  struct Case {
+    const char* what;
+    double (*step)(uint64_t frame);
+  };
+  const Case cases[] = {
+      {"fixed step", [](uint64_t) { return 1.0 / 60; }},
+      {"free-running window", [](uint64_t f) {
+         if (f % 97 == 0) return 0.25;  // a dragged window
+         return 1.0 / 60 + 0.004 * std::sin(static_cast<double>(f) * 1.7) + 1e-7 * static_cast<double>(f % 13);
+       }},
+  };
+  for (const Case& timing : cases) {
+    SCOPED_TRACE(timing.what);
+    TempFolder folder;
+    const fs::path first = folder.path() / "first.replay";
+    const fs::path again = folder.path() / "again.replay";
+    const std::vector<std::pair<std::string, int>> save{{"SeenIntro", 0}, {"AppOpensCount", 4}};
+    constexpr uint64_t kSeed = 1234;
+    constexpr uint64_t kFrames = 420;
 
-  glm::vec3 start{0.0f};
-  glm::vec3 recordedEnd{0.0f};
-  std::vector<std::pair<std::string, std::variant<long long, std::string>>> recordedSave;
-  {
-    Session s(kSeed, save);
+    glm::vec3 start{0.0f};
+    glm::vec3 recordedEnd{0.0f};
+    double recordedTime = 0.0;
+    std::vector<std::pair<std::string, std::variant<long long, std::string>>> recordedSave;
+    {
+      Session s(kSeed, save);
+      std::string error;
+      ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Start(first, kSeed, error)) << error;
+      s.Load();
+      start = s.PlayerPosition();
+      InputScript& script = s.engine().Subsystem<InputScript>();
+      const glm::vec2 c(540.0f, 960.0f);
+      script.Tap(3, c);                                     // the first touch starts play
+      script.Drag(10, c, c + glm::vec2(0.0f, 100.0f), 40);  // up: away from the camera
+      script.PressAt(80, c);                                // then a held walk that turns
+      script.MoveTo(82, c + glm::vec2(-90.0f, 30.0f));
+      script.MoveTo(150, c + glm::vec2(-30.0f, 95.0f));
+      script.MoveTo(230, c + glm::vec2(80.0f, -50.0f));
+      script.Release(330);
+      script.TapKey(340, Key::Space);
+      for (uint64_t f = 1; f <= kFrames; ++f) s.engine().Frame(timing.step(f));
+      s.engine().Quit();
+      ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Finish(error)) << error;
+      recordedEnd = s.PlayerPosition();
+      recordedTime = Time::timeAsDouble();
+      recordedSave = s.Saved();
+    }
+    ASSERT_GT(glm::length(recordedEnd - start), 3.0f) << "the drag walked the player";
+    const bool fixed = timing.step(1) == 1.0 / 60 && timing.step(97) == 1.0 / 60;
+    const std::string text = ReadFile(first);
+    EXPECT_EQ(text.find("\nstep ") == std::string::npos, fixed) << "step lines only where the step changes";
+    if (!fixed) {
+      EXPECT_NE(text.find("\nstep 0.25\n"), std::string::npos) << "the stall is recorded";
+    }
+
     std::string error;
-    ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Start(first, kSeed, error)) << error;
+    auto recording = InputReplay::Load(first, error);
+    ASSERT_TRUE(recording) << error;
+    ASSERT_EQ(recording->frameCount, kFrames);
+    EXPECT_EQ(recording->steps.empty(), fixed) << "a fixed-step recording has no step lines";
+    Session s(recording->seed, save);
+    InputReplay& replay = s.engine().Subsystem<InputReplay>();
+    replay.Play(std::move(*recording));
+    ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Start(again, kSeed, error)) << error;
     s.Load();
-    start = s.PlayerPosition();
-    InputScript& script = s.engine().Subsystem<InputScript>();
-    const glm::vec2 c(540.0f, 960.0f);
-    script.Tap(3, c);                                   // the first touch starts play
-    script.Drag(10, c, c + glm::vec2(0.0f, 100.0f), 40);  // up: away from the camera
-    script.PressAt(80, c);                              // then a held walk that turns
-    script.MoveTo(82, c + glm::vec2(-90.0f, 30.0f));
-    script.MoveTo(150, c + glm::vec2(-30.0f, 95.0f));
-    script.MoveTo(230, c + glm::vec2(80.0f, -50.0f));
-    script.Release(330);
-    script.TapKey(340, Key::Space);
-    s.Run(kFrames);
+    for (uint64_t f = 1; f <= kFrames; ++f) {
+      const double step = replay.NextFrameTime();
+      ASSERT_EQ(step, timing.step(f)) << "frame " << f;
+      s.engine().Frame(step);
+    }
+    EXPECT_EQ(replay.NextFrameTime(), 1.0 / 60) << "past its end a replay steps at the default";
     s.engine().Quit();
     ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Finish(error)) << error;
-    recordedEnd = s.PlayerPosition();
-    recordedSave = s.Saved();
+    EXPECT_TRUE(replay.finished());
+
+    const glm::vec3 replayedEnd = s.PlayerPosition();
+    EXPECT_EQ(replayedEnd.x, recordedEnd.x);
+    EXPECT_EQ(replayedEnd.y, recordedEnd.y);
+    EXPECT_EQ(replayedEnd.z, recordedEnd.z);
+    EXPECT_EQ(Time::timeAsDouble(), recordedTime);
+    EXPECT_EQ(s.Saved(), recordedSave);
+    EXPECT_EQ(ReadFile(again), ReadFile(first)) << "the replay's own recording is the same file";
   }
-  ASSERT_GT(glm::length(recordedEnd - start), 3.0f) << "the drag walked the player";
-
-  std::string error;
-  auto recording = InputReplay::Load(first, error);
-  ASSERT_TRUE(recording) << error;
-  ASSERT_EQ(recording->frameCount, kFrames);
-  Session s(recording->seed, save);
-  InputReplay& replay = s.engine().Subsystem<InputReplay>();
-  replay.Play(std::move(*recording));
-  ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Start(again, kSeed, error)) << error;
-  s.Load();
-  s.Run(kFrames);
-  s.engine().Quit();
-  ASSERT_TRUE(s.engine().Subsystem<InputRecorder>().Finish(error)) << error;
-  EXPECT_TRUE(replay.finished());
-
-  const glm::vec3 replayedEnd = s.PlayerPosition();
-  EXPECT_EQ(replayedEnd.x, recordedEnd.x);
-  EXPECT_EQ(replayedEnd.y, recordedEnd.y);
-  EXPECT_EQ(replayedEnd.z, recordedEnd.z);
-  EXPECT_EQ(s.Saved(), recordedSave);
-  EXPECT_EQ(ReadFile(again), ReadFile(first)) << "the replay's own recording is the same file";
 }
 
 // A valid file, and the damaged ones made from it.
 constexpr const char* kValid =
-    "clinic-replay 1\n"
+    "clinic-replay 2\n"
     "seed 42\n"
     "screen 1080 1920\n"
     "frame 3 2\n"
     "down 540 960\n"
     "move 540.5 1000.25\n"
-    "frame 9 3\n"
+    "frame 9 4\n"
+    "step 0.021300000000000003\n"
     "up -1 0\n"
     "keydown Space\n"
     "screen 720 1280\n"
@@ -256,6 +290,19 @@ TEST(ReplayFileTest, AValidFileReadsBackEveryRecord) {
   EXPECT_EQ(r->events[3].event.key, Key::Space);
   EXPECT_EQ(r->events[4].event.type, Type::Resize);
   EXPECT_EQ(r->events[4].event.width, 720);
+  ASSERT_EQ(r->steps.size(), 1u);
+  EXPECT_EQ(r->steps[0].frame, 9u);
+  EXPECT_EQ(r->steps[0].seconds, 0.021300000000000003) << "the step reads back as the very same double";
+
+  // A file from before steps were recorded reads as played at 1/60 s a frame.
+  std::string v1 = kValid;
+  v1.replace(v1.find("clinic-replay 2"), 15, "clinic-replay 1");
+  const std::string withStep = "frame 9 4\nstep 0.021300000000000003\n";
+  v1.replace(v1.find(withStep), withStep.size(), "frame 9 3\n");
+  const auto old = InputReplay::Parse(v1, error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(old->events.size(), 5u);
+  EXPECT_TRUE(old->steps.empty());
 }
 
 TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedWithOneLine) {
@@ -276,8 +323,16 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedWithOneLine) {
       {"wrong magic", replaced("clinic-replay", "other-replay"), "not a clinic replay"},
       {"a binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "\n", "not a clinic replay"},
       {"only the magic, no line break", "clinic-replay", "middle of a line"},
-      {"a later version", replaced("clinic-replay 1", "clinic-replay 2"), "version 2 is not supported"},
-      {"no version", replaced("clinic-replay 1", "clinic-replay"), "format version"},
+      {"a later version", replaced("clinic-replay 2", "clinic-replay 3"), "version 3 is not supported"},
+      {"version zero", replaced("clinic-replay 2", "clinic-replay 0"), "version 0 is not supported"},
+      {"a step in a version 1 file", replaced("clinic-replay 2", "clinic-replay 1"), "unknown event 'step'"},
+      {"negative step", replaced("step 0.021300000000000003", "step -0.01"), "'step <seconds>'"},
+      {"endless step", replaced("step 0.021300000000000003", "step inf"), "'step <seconds>'"},
+      {"step past the longest frame", replaced("step 0.021300000000000003", "step 11"), "'step <seconds>'"},
+      {"step not a number", replaced("step 0.021300000000000003", "step nan"), "'step <seconds>'"},
+      {"step without seconds", replaced("step 0.021300000000000003", "step"), "'step <seconds>'"},
+      {"two steps in a frame", replaced("up -1 0", "step 0.01"), "a second step in frame 9"},
+      {"no version", replaced("clinic-replay 2", "clinic-replay"), "format version"},
       {"bad seed", replaced("seed 42", "seed -42"), "seed"},
       {"no screen", replaced("screen 1080 1920\n", ""), "screen"},
       {"zero screen", replaced("screen 1080 1920", "screen 0 1920"), "screen"},
@@ -286,14 +341,14 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedWithOneLine) {
       {"truncated in a line", valid.substr(0, valid.find("960") + 1), "middle of a line"},
       {"truncated in a frame", valid.substr(0, valid.find("move")), "ends early"},
       {"no end", valid.substr(0, valid.find("end 12")), "ends early"},
-      {"absurd event count", replaced("frame 9 3", "frame 9 4000000000"), "1 to 256 events"},
-      {"count past any integer", replaced("frame 9 3", "frame 9 999999999999999999999999"), "expected 'frame"},
-      {"no events", replaced("frame 9 3", "frame 9 0"), "1 to 256 events"},
-      {"more events than counted", replaced("frame 9 3", "frame 9 2"), "expected 'frame"},
-      {"absurd frame number", replaced("frame 9 3", "frame 99999999999 3"), "out of order"},
+      {"absurd event count", replaced("frame 9 4", "frame 9 4000000000"), "1 to 256 events"},
+      {"count past any integer", replaced("frame 9 4", "frame 9 999999999999999999999999"), "expected 'frame"},
+      {"no events", replaced("frame 9 4", "frame 9 0"), "1 to 256 events"},
+      {"more events than counted", replaced("frame 9 4", "frame 9 3"), "expected 'frame"},
+      {"absurd frame number", replaced("frame 9 4", "frame 99999999999 4"), "out of order"},
       {"frame zero", replaced("frame 3 2", "frame 0 2"), "out of order"},
-      {"frames going back", replaced("frame 9 3", "frame 2 3"), "out of order"},
-      {"the same frame twice", replaced("frame 9 3", "frame 3 3"), "out of order"},
+      {"frames going back", replaced("frame 9 4", "frame 2 4"), "out of order"},
+      {"the same frame twice", replaced("frame 9 4", "frame 3 4"), "out of order"},
       {"end before the last frame", replaced("end 12", "end 8"), "ends at frame 8"},
       {"absurd end", replaced("end 12", "end 99999999999"), "expected 'end"},
       {"not a number", replaced("down 540 960", "down 540 nan"), "finite"},
@@ -333,7 +388,7 @@ TEST(ReplayAppTest, ADamagedReplayExitsTwoWithOneLineAndWritesNothing) {
       {"empty", ""},
       {"foreign", "PK\x03\x04 not ours\n"},
       {"truncated", std::string(kValid).substr(0, 60)},
-      {"absurd", std::string(kValid).replace(std::string(kValid).find("frame 9 3"), 9, "frame 9 77777777")},
+      {"absurd", std::string(kValid).replace(std::string(kValid).find("frame 9 4"), 9, "frame 9 77777777")},
   };
   for (const auto& [name, text] : files) {
     SCOPED_TRACE(name);

@@ -83,7 +83,7 @@ int Loop(Engine& engine, const WindowOptions& options) {
     const glm::ivec2 size = window->drawableSize();
     if (size.x != input.width() || size.y != input.height()) input.Resize(size.x, size.y);
 
-    engine.Frame(fixedStep ? kFixedFrame : delta);
+    engine.Frame(options.frameTime ? options.frameTime() : fixedStep ? kFixedFrame : delta);
     ++done;
     if (engine.quitting()) break;
     // A stop asked for during the frame quits now, without drawing and swapping first.

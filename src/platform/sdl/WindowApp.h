@@ -23,6 +23,9 @@ struct WindowOptions {
   // exactly 1/60 s, so frame N shows the same picture on every run; without one each frame
   // advances it by the real time since the last.
   std::optional<int64_t> frames;
+  // When set, each frame advances the game by what it returns instead (with or without a
+  // frame limit): a replay steps by the times it recorded.
+  std::function<double()> frameTime;
   // Non-empty: after drawing the last frame (`frames`, or the first when no limit is
   // given) save it to this PNG file and stop. Such capture runs open no audio device and
   // no game pads. Works with SDL_VIDEODRIVER=offscreen: no display needed.

@@ -22,6 +22,7 @@ void Time::SetTimeScale(float scale) { timeScale_ = std::max(scale, 0.0f); }
 void Time::BeginFrame(double unscaledDelta) {
   unscaledDelta = std::max(unscaledDelta, 0.0);
   ++frameCount_;
+  frameStep_ = unscaledDelta;
   unscaledDeltaTime_ = static_cast<float>(unscaledDelta);
   unscaledTime_ += unscaledDelta;
   const double scaled = std::min(unscaledDelta, static_cast<double>(maximumDeltaTime_)) * timeScale_;
@@ -32,6 +33,7 @@ void Time::BeginFrame(double unscaledDelta) {
 void Time::ResetStatics() {
   time_ = unscaledTime_ = fixedTime_ = 0.0;
   deltaTime_ = unscaledDeltaTime_ = 0.0f;
+  frameStep_ = 0.0;
   fixedDeltaTime_ = 0.02f;
   timeScale_ = 1.0f;
   frameCount_ = 0;

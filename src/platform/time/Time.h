@@ -10,6 +10,9 @@ class Time {
  public:
   static float deltaTime();
   static float unscaledDeltaTime();
+  // The real time the current frame stands for, exactly as the engine was stepped by it
+  // (what a replay must step by to play the frame again).
+  static double frameStepAsDouble() { return frameStep_; }
   static float time();
   static double timeAsDouble();
   static float unscaledTime();
@@ -49,6 +52,7 @@ class Time {
   static inline double fixedTime_ = 0.0;
   static inline float deltaTime_ = 0.0f;
   static inline float unscaledDeltaTime_ = 0.0f;
+  static inline double frameStep_ = 0.0;
   static inline float fixedDeltaTime_ = 0.02f;
   static inline float timeScale_ = 1.0f;
   static inline float maximumDeltaTime_ = 1.0f / 3.0f;
