@@ -4,6 +4,7 @@
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/SavedCount.h"
 
 namespace clinic {
 
@@ -46,7 +47,10 @@ class GameResourceOf : public GameResource {
 // The int resources keep their value under their key.
 class IntGameResource : public GameResourceOf<int> {
  public:
-  int LoadValue() const override { return Prefs::GetInt(PrefsKey(), defaultValue); }
+  // A saved count (money, a level): a damaged entry reads as the default and is rewritten.
+  int LoadValue() const override {
+    return SavedCount::Read(PrefsKey(), defaultValue).value_or(defaultValue);
+  }
   void SaveValue() override { Prefs::SetInt(PrefsKey(), _value); }
 };
 

@@ -83,6 +83,33 @@ TEST_F(GameResourceTest, CashLoadsItsStoredValueAndWritesEveryAssignment) {
   EXPECT_EQ(seen.size(), 2u);
 }
 
+// Money or a level stored as something that is no count reads as the default, never as a
+// gift, and the entry is rewritten.
+TEST_F(GameResourceTest, ADamagedSavedValueReadsAsTheDefaultAndIsRewritten) {
+  struct Bad {
+    const char* what;
+    void (*store)();
+  };
+  const Bad cases[] = {{"text", [] { Prefs::SetString("PlayerMoney", "lots"); }},
+                       {"negative", [] { Prefs::SetInt("PlayerMoney", -500); }}};
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.store();
+    Prefs::SetString("LN", "9999999999999");
+    testing::internal::CaptureStderr();
+    BuildManagers();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Cash::Value(), 0);
+    EXPECT_EQ(LevelNumber::Value(), 1);
+    EXPECT_NE(said.find("PlayerMoney"), std::string::npos) << said;
+    EXPECT_NE(said.find("LN"), std::string::npos) << said;
+    Prefs::Commit();
+    EXPECT_EQ(Prefs::GetInt("PlayerMoney", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("LN", -1), 1);
+    engine->scene().DestroyImmediate(*engine->scene().Find("Managers"));
+  }
+}
+
 TEST_F(GameResourceTest, FindByTypeIsExact) {
   BuildManagers();
   EXPECT_EQ(GameResourceManager::FindEventByType(typeid(Cash)), cash);
