@@ -7,6 +7,7 @@
 #include "platform/scene/Transform.h"
 #include "player/ItemTransfer.h"
 #include "production/ItemHoarder.h"
+#include "production/ItemShelf.h"
 
 namespace clinic {
 
@@ -30,6 +31,7 @@ void Factory::Initiate() {
   initiated_ = true;
   material->Initiate();
   product->Initiate();
+  if (ItemShelf* shelf = connectedShelf.get()) ItemShelf::OfferToCustomers(*shelf);
   Listen(product->ItemUseEvent, &Factory::CheckProduction);
   Listen(material->ItemAddEvent, &Factory::CheckProduction);
   CheckProduction();

@@ -60,3 +60,14 @@ void ItemShelf::OnRestock() {
 }
 
 }  // namespace clinic
+
+namespace clinic {
+
+void ItemShelf::OfferToCustomers(ItemShelf& shelf) {
+  for (const InterfaceRef<ItemShelf>& offered : customerShelves_.Living()) {
+    if (offered.get() == &shelf) return;
+  }
+  customerShelves_.Add(shelf);
+}
+
+}  // namespace clinic

@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Registry.h"
 #include "platform/scene/Runtime.h"
 
 namespace clinic {
@@ -41,6 +42,11 @@ class ItemShelf : public ComponentOf<ItemShelf>, public IUnlockable {
   ItemTransfer* GetItem();
   ItemType* Type() const;
 
+  // The shelves factories offer to customers, in the order offered; the customer guide
+  // hands them out. A shelf offered twice is listed once.
+  static void OfferToCustomers(ItemShelf& shelf);
+  static const std::vector<InterfaceRef<ItemShelf>>& OfferedToCustomers() { return customerShelves_.Living(); }
+
   // Joins the workers' shelves and starts listening to the pile; once only.
   void Initiate();
   bool initiated() const { return initiated_; }
@@ -56,6 +62,7 @@ class ItemShelf : public ComponentOf<ItemShelf>, public IUnlockable {
   void OnRestock();
 
   Runtime<bool> initiated_ = false;
+  static inline Registry<ItemShelf> customerShelves_;
 };
 
 }  // namespace clinic

@@ -1,0 +1,75 @@
+#include "customers/CustomerGuider.h"
+
+#include <algorithm>
+
+#include "platform/scene/Transform.h"
+#include "production/ItemShelf.h"
+
+namespace clinic {
+
+void CustomerGuider::Awake() { instance.Claim(*this); }
+
+glm::vec3 CustomerGuider::ExitPos() const {
+  const Transform* t = exitPoint.get();
+  return t ? t->position() : transform().position();
+}
+
+glm::vec3 CustomerGuider::BearPos() const {
+  const Transform* t = bearPoint.get();
+  return t ? t->position() : transform().position();
+}
+
+bool CustomerGuider::HasPoint() {
+  std::erase_if(availableSits, [](const InterfaceRef<ISitPoint>& s) { return s.get() == nullptr; });
+  return !availableSits.empty();
+}
+
+void CustomerGuider::AddSit(ISitPoint& point, int index) {
+  for (const InterfaceRef<ISitPoint>& s : availableSits) {
+    if (s.get() == &point) return;
+  }
+  if (index >= 0 && index < static_cast<int>(availableSits.size())) {
+    availableSits.insert(availableSits.begin() + index, InterfaceRef<ISitPoint>(point));
+  } else {
+    availableSits.push_back(InterfaceRef<ISitPoint>(point));
+  }
+  if (PointAddEvent.HasListeners()) PointAddEvent.Invoke();
+}
+
+ISitPoint* CustomerGuider::GetPoint() {
+  if (!HasPoint()) return nullptr;
+  ISitPoint* point = availableSits.front().get();
+  availableSits.erase(availableSits.begin());
+  return point;
+}
+
+void CustomerGuider::AddShelf(ItemShelf& shelf) { Shelves.AddItem(Ref<ItemShelf>(&shelf)); }
+
+void CustomerGuider::TakeOfferedShelves() {
+  for (const InterfaceRef<ItemShelf>& offered : ItemShelf::OfferedToCustomers()) {
+    ItemShelf* shelf = offered.get();
+    if (!shelf) continue;
+    const Ref<ItemShelf> ref(shelf);
+    const bool known = std::any_of(Shelves.items.begin(), Shelves.items.end(),
+                                   [&](const auto& item) { return item.value == ref; });
+    if (!known) Shelves.AddItem(ref);
+  }
+}
+
+ItemShelf* CustomerGuider::GetShelf(const std::vector<Ref<ItemShelf>>* exception) {
+  TakeOfferedShelves();
+  std::vector<Ref<ItemShelf>> skipped;
+  if (exception) skipped = *exception;
+  for (const auto& item : Shelves.items) {
+    if (!item.value) skipped.push_back(item.value);  // gone with its scene
+  }
+  const auto picked = Shelves.GetItem(&skipped);
+  return picked ? picked->get() : nullptr;
+}
+
+bool CustomerGuider::HasShelf() {
+  TakeOfferedShelves();
+  return std::any_of(Shelves.items.begin(), Shelves.items.end(), [](const auto& item) { return bool(item.value); });
+}
+
+}  // namespace clinic
