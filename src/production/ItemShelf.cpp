@@ -59,10 +59,6 @@ void ItemShelf::OnRestock() {
   ShelfUpdateEvent.Invoke();
 }
 
-}  // namespace clinic
-
-namespace clinic {
-
 void ItemShelf::OfferToCustomers(ItemShelf& shelf) {
   for (const InterfaceRef<ItemShelf>& offered : customerShelves_.Living()) {
     if (offered.get() == &shelf) return;

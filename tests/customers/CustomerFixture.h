@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 
 #include "core/CoreFixture.h"
+#include "customers/Behaviour_GetItem.h"
+#include "production/ProductionFixture.h"
 #include "core/ScriptableBool.h"
 #include "core/ScriptableInt.h"
 #include "customers/Behaviour.h"
@@ -73,15 +75,15 @@ class TestDesk : public ComponentOf<TestDesk>, public IReception {
 
 // A 30 × 30 floor with a nav-mesh, a customer guide with a desk and an exit, and customer
 // templates built of test steps.
-class CustomerFixture : public CoreFixture {
+class CustomerFixture : public ProductionFixture {
  protected:
   void SetUp() override {
-    CoreFixture::SetUp();
+    ProductionFixture::SetUp();
     Step_Test::journal = &journal;
   }
   void TearDown() override {
     Step_Test::journal = nullptr;
-    CoreFixture::TearDown();
+    ProductionFixture::TearDown();
   }
 
   struct StepSpec {
@@ -132,6 +134,39 @@ class CustomerFixture : public CoreFixture {
     guide = &Node("Guide").AddComponent<CustomerGuider>();
     guide->exitPoint = Ref<Transform>(&Node("Exit", {-10.0f, 0.0f, -10.0f}).transform());
     guide->reception_CheckIn = InterfaceRef<IReception>(desk);
+  }
+
+  // A bought shelf of `kind` on a pile of 8 at `at`, holding `count` items; call after
+  // Build, the shelf is offered to customers as a factory would.
+  ItemShelf& StockedShelf(const std::string& name, ItemType& kind, const glm::vec3& at, int count) {
+    ItemShelf* shelf = nullptr;
+    Build([&](Scene&) {
+      ItemHoarder& pile = Pile(name, kind, 8, at);
+      shelf = &pile.gameObject().AddComponent<ItemShelf>();
+    });
+    shelf->Unlock(true);
+    Stock(*shelf->hoarder, count);
+    ItemShelf::OfferToCustomers(*shelf);
+    return *shelf;
+  }
+
+  // A shopper template: the shopping step, then a long step that writes "after.start".
+  Behaviour_GetItem& MakeShopper(const std::string& name, CustomerData& data, bool vip, float pickRate) {
+    BehaviourManager& manager = MakeTemplate(name, {});
+    GameObject& t = manager.gameObject();
+    Behaviour_GetItem& shop = t.AddComponent<Behaviour_GetItem>();
+    shop.data = &data;
+    shop.isVIP = vip;
+    shop.pickRate = pickRate;
+    GameObject& stack = AssetRegistry::Instance().templates().CreateObject("Stack", &t.transform());
+    stack.transform().SetLocalPosition({0.0f, 1.0f, 0.3f});
+    shop.stackPoint = Ref<Transform>(&stack.transform());
+    Step_Test& after = t.AddComponent<Step_Test>();
+    after.label = "after";
+    after.ends = Step_Test::Ends::Later;
+    after.duration = 100.0f;
+    manager.behaviours = {Ref<Behaviour>(&shop), Ref<Behaviour>(&after)};
+    return shop;
   }
 
   // A bare shelf at `at`; call inside Build.
