@@ -6,6 +6,7 @@
 
 #include "customers/CustomerFixture.h"
 #include "platform/base/ContentError.h"
+#include "production/Factory.h"
 
 namespace clinic::test {
 namespace {
@@ -141,6 +142,32 @@ TEST_F(CustomerGuiderTest, ShelvesOfferedByFactoriesSpreadOverCustomersAndExcept
   for (int i = 0; i < 20; ++i) EXPECT_EQ(guide->GetShelf(), a) << "a shelf gone with its scene is not handed out";
   EXPECT_EQ(guide->GetShelf(&withoutA), nullptr);
   (void)unoffered;
+}
+
+TEST_F(CustomerGuiderTest, AFactoryOffersItsConnectedShelfOnceWhenBoughtAndNotBefore) {
+  ItemType& cloth = MakeKind("Cloth");
+  ItemType& bandage = MakeKind("Bandage");
+  Factory* factory = nullptr;
+  ItemShelf* bought = nullptr;
+  Build([&](Scene&) {
+    Floor();
+    bought = &Pile("BandageShelf", bandage, 8, {4.0f, 0.0f, 0.0f}).gameObject().AddComponent<ItemShelf>();
+    factory = &Node("Table").AddComponent<Factory>();
+    factory->material_hoarder = Ref<ItemHoarder>(&Pile("Cloth", cloth, 4, {2.0f, 0.0f, 2.0f}));
+    factory->product_hoarder = Ref<ItemHoarder>(&Pile("Bandages", bandage, 4, {2.0f, 0.0f, -2.0f}));
+    factory->connectedShelf = Ref<ItemShelf>(bought);
+  });
+  ItemShelf& shelf = *bought;
+  shelf.Unlock(true);
+  Frames(2);
+  factory->Unlock(false);
+  EXPECT_FALSE(guide->HasShelf()) << "a factory nobody bought offers nothing";
+  factory->Unlock(true);
+  factory->Unlock(true);
+  EXPECT_TRUE(guide->HasShelf());
+  EXPECT_EQ(guide->GetShelf(), &shelf);
+  EXPECT_EQ(ItemShelf::OfferedToCustomers().size(), 1u);
+  EXPECT_EQ(guide->Shelves.Count(), 1);
 }
 
 class Seat : public ComponentOf<Seat>, public ISitPoint {};
