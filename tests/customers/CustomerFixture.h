@@ -86,7 +86,7 @@ class CustomerFixture : public ProductionFixture {
     ProductionFixture::TearDown();
   }
 
-  struct StepSpec {
+  struct StepPlan {
     std::string label;
     Step_Test::Ends ends = Step_Test::Ends::AtOnce;
     bool raisesCheckIn = false;
@@ -95,7 +95,7 @@ class CustomerFixture : public ProductionFixture {
   };
 
   // A customer template: a mover on an agent, the given steps, and the manager.
-  BehaviourManager& MakeTemplate(const std::string& name, const std::vector<StepSpec>& steps) {
+  BehaviourManager& MakeTemplate(const std::string& name, const std::vector<StepPlan>& steps) {
     GameObject& t = AssetRegistry::Instance().CreateTemplate(name);
     NavMeshAgent& agent = t.AddComponent<NavMeshAgent>();
     agent.radius = 0.3f;
@@ -106,13 +106,13 @@ class CustomerFixture : public ProductionFixture {
     mover.speed = ScriptableProperty<float>::Constant(3.0f);
     BehaviourManager& manager = t.AddComponent<BehaviourManager>();
     manager.initialPoolSize = 2;
-    for (const StepSpec& spec : steps) {
+    for (const StepPlan& plan : steps) {
       Step_Test& step = t.AddComponent<Step_Test>();
-      step.label = spec.label;
-      step.ends = spec.ends;
-      step.raisesCheckIn = spec.raisesCheckIn;
-      step.raisesFinish = spec.raisesFinish;
-      step.walkTo = spec.walkTo;
+      step.label = plan.label;
+      step.ends = plan.ends;
+      step.raisesCheckIn = plan.raisesCheckIn;
+      step.raisesFinish = plan.raisesFinish;
+      step.walkTo = plan.walkTo;
       manager.behaviours.push_back(Ref<Behaviour>(&step));
     }
     return manager;
