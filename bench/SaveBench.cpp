@@ -24,6 +24,18 @@
 namespace clinic {
 namespace {
 
+// Twenty item kinds that take no space, registered as Kind0 to Kind19.
+std::vector<ItemType*> TwentyKinds(AssetRegistry& registry) {
+  std::vector<ItemType*> kinds;
+  for (int i = 0; i < 20; ++i) {
+    ItemType& kind = registry.Add<ItemType>("Kind" + std::to_string(i));
+    kind.Name = kind.name();
+    kind.TakeSpace = false;
+    kinds.push_back(&kind);
+  }
+  return kinds;
+}
+
 // One frame of a busy clinic: 200 changes of the currency and the bag (over 20 kinds), a
 // note landing on each of 20 cash stacks and a payment step on each of 20 areas; then what
 // changed is written and committed to a file-backed store, as at the end of every frame.
@@ -36,13 +48,7 @@ void BM_FrameSaveBusyClinic(benchmark::State& state) {
     auto store = PreferenceStore::OpenFile(dir / "prefs.db");
     Prefs::SetStore(store.get());
     AssetRegistry& registry = AssetRegistry::Instance();
-    std::vector<ItemType*> kinds;
-    for (int i = 0; i < 20; ++i) {
-      ItemType& kind = registry.Add<ItemType>("Kind" + std::to_string(i));
-      kind.Name = kind.name();
-      kind.TakeSpace = false;
-      kinds.push_back(&kind);
-    }
+    const std::vector<ItemType*> kinds = TwentyKinds(registry);
     Inventory& currency = registry.Add<Inventory>("Currency");
     currency.save_prefix = "Currency_";
     currency.hasCapacity = false;
@@ -124,13 +130,7 @@ void BM_Inventory200Changes(benchmark::State& state) {
   AssetRegistry::Instance().Clear();
   {
     AssetRegistry& registry = AssetRegistry::Instance();
-    std::vector<ItemType*> kinds;
-    for (int i = 0; i < 20; ++i) {
-      ItemType& kind = registry.Add<ItemType>("Kind" + std::to_string(i));
-      kind.Name = kind.name();
-      kind.TakeSpace = false;
-      kinds.push_back(&kind);
-    }
+    const std::vector<ItemType*> kinds = TwentyKinds(registry);
     Inventory& inventory = registry.Add<Inventory>("Bag");
     inventory.save_prefix = "Bag_";
     inventory.hasCapacity = false;

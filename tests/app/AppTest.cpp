@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppTestSupport.h"
+
 extern char** environ;
 
 namespace {
@@ -54,18 +56,8 @@ class AppTest : public ::testing::Test {
 
   // Starts the game with `args`; stdout and stderr go to files in the test folder.
   pid_t Start(const std::vector<std::string>& args) {
-    std::vector<std::string> all{CLINIC_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = clinic::apptest::SpawnClinic(args, dir_ / "out", dir_ / "err");
+    EXPECT_GT(pid, 0);
     return pid;
   }
 

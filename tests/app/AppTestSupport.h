@@ -94,24 +94,33 @@ struct ClinicRun {
   std::string err;
 };
 
-// Runs the game binary with `args`; stdout is dropped, stderr lands in folder/"err".
-inline ClinicRun RunClinic(const std::filesystem::path& folder, std::vector<std::string> args) {
+// Starts the game binary with `args`, stdout into `out`, stderr into `err` (both made
+// afresh); -1 when it cannot be started.
+inline pid_t SpawnClinic(std::vector<std::string> args, const std::filesystem::path& out,
+                         const std::filesystem::path& err) {
   args.insert(args.begin(), CLINIC_BINARY);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, (folder / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Runs the game binary with `args`; stdout is dropped, stderr lands in folder/"err".
+inline ClinicRun RunClinic(const std::filesystem::path& folder, std::vector<std::string> args) {
   ClinicRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  const pid_t pid = SpawnClinic(std::move(args), "/dev/null", folder / "err");
+  if (pid > 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   }
-  posix_spawn_file_actions_destroy(&actions);
   run.err = ReadFile(folder / "err");
   return run;
 }

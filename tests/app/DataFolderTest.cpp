@@ -40,20 +40,8 @@ class DataFolderTest : public ::testing::Test {
  protected:
   // Starts the game; its stdout and stderr go to files named after `tag` in the test folder.
   pid_t Start(const std::vector<std::string>& args, const std::string& tag = "run") {
-    std::vector<std::string> all{CLINIC_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_.path() / (tag + ".out")).c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_.path() / (tag + ".err")).c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = apptest::SpawnClinic(args, dir_.path() / (tag + ".out"), dir_.path() / (tag + ".err"));
+    EXPECT_GT(pid, 0);
     return pid;
   }
 

@@ -26,26 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::ReadFile;
-
-// Starts the game binary with `args`, stdout into `out`, stderr into `err`.
-pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
-  args.insert(args.begin(), CLINIC_BINARY);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
+using apptest::SpawnClinic;
 
 // The saved entries as `--print-prefs` shows them; std::nullopt when it fails.
 std::optional<std::map<std::string, std::string>> PrintPrefs(const fs::path& folder, const fs::path& data) {
-  const pid_t pid = Spawn({"--print-prefs", "--data-dir", data.string()}, folder / "prefs.txt", folder / "prefs.err");
+  const pid_t pid = SpawnClinic({"--print-prefs", "--data-dir", data.string()}, folder / "prefs.txt", folder / "prefs.err");
   if (pid < 0) return std::nullopt;
   int status = 0;
   waitpid(pid, &status, 0);
@@ -129,7 +114,7 @@ TEST(KillTest, AGameKilledRightAfterAPurchaseComesBackWithThePurchaseAndItsMoney
   apptest::TempFolder folder("clinic-kill");
   const fs::path data = folder.path() / "data";
   fs::create_directories(data);
-  const pid_t pid = Spawn({"--headless", "--autoplay", "--seed", "1", "--minutes", "10000", "--data-dir", data.string()},
+  const pid_t pid = SpawnClinic({"--headless", "--autoplay", "--seed", "1", "--minutes", "10000", "--data-dir", data.string()},
                           "/dev/null", folder.path() / "err");
   ASSERT_GT(pid, 0);
   const auto start = std::chrono::steady_clock::now();
@@ -173,7 +158,7 @@ TEST(KillTest, KillsAtAnyMomentNeverUnbuyAnythingNorLoseOrMakeMoney) {
   const int delaysMs[] = {3, 9, 17, 28, 40, 55, 75, 100};
   for (int delay : delaysMs) {
     SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
-    const pid_t pid = Spawn({"--headless", "--autoplay", "--seed", std::to_string(delay), "--minutes", "10000",
+    const pid_t pid = SpawnClinic({"--headless", "--autoplay", "--seed", std::to_string(delay), "--minutes", "10000",
                              "--data-dir", data.string()},
                             "/dev/null", folder.path() / "err");
     ASSERT_GT(pid, 0);

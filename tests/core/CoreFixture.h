@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "platform/time/DateTime.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/base/ContentError.h"
 #include "platform/base/Event.h"
 #include "platform/time/LocalClock.h"
 #include "platform/store/PreferenceStore.h"
@@ -108,6 +110,26 @@ class CoreFixture : public ::testing::Test {
   }
   // Frames of 1/60 s until `seconds` of game time have passed.
   void RunFor(double seconds) { Frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-6))); }
+
+  // An authored object and what it must make the game say about itself (nothing when it is
+  // authored right).
+  struct ContentMistake {
+    const char* what;
+    std::function<void()> author;
+    std::vector<std::string> said;
+  };
+  // Authors each case in an empty scene and plays 30 frames: exactly `said` is reported,
+  // once, not once a frame.
+  void ExpectEachSaidOnce(const std::vector<ContentMistake>& cases) {
+    for (const ContentMistake& k : cases) {
+      SCOPED_TRACE(k.what);
+      engine.scene().Clear();
+      ContentError::Capture errors;
+      k.author();
+      Frames(30);
+      EXPECT_EQ(errors.messages(), k.said);
+    }
+  }
 
   // A scene object at a world position, under `parent` when given.
   GameObject& Node(const std::string& name, const glm::vec3& position = glm::vec3(0.0f),

@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,7 +14,6 @@
 namespace clinic::test {
 namespace {
 
-using ::testing::ElementsAreArray;
 
 // Mistakes in the authored economy, each said once with the object's name, and the same
 // thing authored right, which says nothing.
@@ -81,14 +79,8 @@ class EconomyContentMistakeTest : public EconomyFixture {
   }
 };
 
-struct Mistake {
-  const char* what;
-  std::function<void()> author;
-  std::vector<std::string> said;  // empty: authored right
-};
-
 TEST_F(EconomyContentMistakeTest, EachIsSaidOnceWithTheObjectsName) {
-  const std::vector<Mistake> cases = {
+  const std::vector<ContentMistake> cases = {
       {"a price of cash and wood", [this] { Area({{cash, 100}, {wood, 10}}); }, {}},
       {"no price at all", [this] { Area({}); },
        {"Area_Ward: has an empty price: the area would never open"}},
@@ -120,14 +112,7 @@ TEST_F(EconomyContentMistakeTest, EachIsSaidOnceWithTheObjectsName) {
       {"a donation box with a negative rate", [this] { Generator(note, -1.0f); },
        {"DonationBox: spawnRate must be > 0 (seconds a note)"}},
   };
-  for (const Mistake& k : cases) {
-    SCOPED_TRACE(k.what);
-    engine.scene().Clear();
-    ContentError::Capture errors;
-    k.author();
-    Frames(30);  // said once, not once a frame
-    EXPECT_THAT(errors.messages(), ElementsAreArray(k.said));
-  }
+  ExpectEachSaidOnce(cases);
 }
 
 // What an empty price does besides being said: the area never opens, so nothing can be

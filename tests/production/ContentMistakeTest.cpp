@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,7 +16,6 @@
 namespace clinic::test {
 namespace {
 
-using ::testing::ElementsAreArray;
 
 // Sources and serving zones authored with a missing template or a step of zero or less:
 // each is said once with the object's name; the same thing authored right says nothing.
@@ -83,14 +81,8 @@ class ProductionContentMistakeTest : public ProductionFixture {
   PickupItem_Item* herbPickup = nullptr;
 };
 
-struct Mistake {
-  const char* what;
-  std::function<void()> author;
-  std::vector<std::string> said;  // empty: authored right
-};
-
 TEST_F(ProductionContentMistakeTest, EachIsSaidOnceWithTheObjectsName) {
-  const std::vector<Mistake> cases = {
+  const std::vector<ContentMistake> cases = {
       {"a garden growing herbs every 3 s", [this] { Garden(herbPickup, 3.0f); }, {}},
       {"a garden with no pickup template", [this] { Garden(nullptr, 3.0f); },
        {"HerbGarden: has no pickup template (targetItem)"}},
@@ -115,14 +107,7 @@ TEST_F(ProductionContentMistakeTest, EachIsSaidOnceWithTheObjectsName) {
       {"an emptier with a negative rate", [this] { Serving<HoarderEmptier>(-0.15f); },
        {"BandageShelf_Pile: the serving rate must be > 0 (seconds an item)"}},
   };
-  for (const Mistake& k : cases) {
-    SCOPED_TRACE(k.what);
-    engine.scene().Clear();
-    ContentError::Capture errors;
-    k.author();
-    Frames(30);  // said once, not once a frame
-    EXPECT_THAT(errors.messages(), ElementsAreArray(k.said));
-  }
+  ExpectEachSaidOnce(cases);
 }
 
 }  // namespace

@@ -76,18 +76,10 @@ TEST(WindowedReplayTest, FreeRunningWindowedPlayReplaysHeadlessToTheSameSaveAndR
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::vector<std::string> args{CLINIC_BINARY, "--autoplay", "--record", (dir / "window.replay").string(),
-                                "--report", (dir / "window.json").string(), "--data-dir", (dir / "window").string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir / "window.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = apptest::SpawnClinic({"--autoplay", "--record", (dir / "window.replay").string(), "--report",
+                                          (dir / "window.json").string(), "--data-dir", (dir / "window").string()},
+                                         "/dev/null", dir / "window.err");
+  ASSERT_GT(pid, 0);
   int status = 0;
   bool exited = false;
   for (int i = 0; i < 60 && !exited; ++i) {  // six seconds of play, unless it could not start
