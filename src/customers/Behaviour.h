@@ -4,11 +4,11 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Runtime.h"
+#include "workers/NavmeshMovement.h"
 
 namespace clinic {
 
 class BehaviourManager;
-class NavmeshMovement;
 
 // One step of a customer's visit (check-in, picking, eating, check-out). The customer's
 // manager starts it, calls it every frame while it runs and moves on to the next step when
