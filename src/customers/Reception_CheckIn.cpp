@@ -11,7 +11,7 @@ namespace clinic {
 
 void Reception_CheckIn::Awake() {
   Reception::Awake();
-  preTime = -1.0 - static_cast<double>(receptRate);  // the first call may come at once
+  preTime = -1.0 - static_cast<double>(receptRate);
   ActivateReceptionist();
 }
 
@@ -31,12 +31,15 @@ glm::vec3 Reception_CheckIn::StandPos() const {
 }
 
 bool Reception_CheckIn::ReceptExtraCondition() {
-  return Time::timeAsDouble() - preTime >= static_cast<double>(receptRate) && CustomerSpawner::CanSendCustomer();
+  // The first call may come at once, whatever the rate.
+  const bool rested = !called_ || Time::timeAsDouble() - preTime >= static_cast<double>(receptRate);
+  return rested && CustomerSpawner::CanSendCustomer();
 }
 
 void Reception_CheckIn::SendCustomer() {
   Reception::SendCustomer();
   preTime = Time::timeAsDouble();
+  called_ = true;
   Invoke("Write", kWriteDelay);
 }
 

@@ -42,6 +42,9 @@ class Reception_CheckIn : public ComponentOf<Reception_CheckIn, Reception> {
 
  protected:
   bool Check() override;
+
+ private:
+  Runtime<bool> called_ = false;
 };
 
 }  // namespace clinic
