@@ -28,6 +28,9 @@ class Transform;
 // it carries. Its bill is fixed by the plan. A zombie (isVIP) goes to one shelf, takes
 // everything there and everything that arrives, pays double, and leaves 2 s after it holds
 // two items or more. With no shelf to go to, the customer plans again a second later.
+// From check-in until its first shelf the customer shows a looping arrival emoji
+// (SpawnEmoji); from then on its request bubble (UI) shows the kind's icon and the landed
+// out of wanted items ("2/3", "All!" for a zombie).
 class Behaviour_GetItem : public ComponentOf<Behaviour_GetItem, Behaviour> {
  public:
   static constexpr float kReplanDelay = 1.0f;

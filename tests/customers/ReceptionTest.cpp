@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "customers/DeskFixture.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/time/Time.h"
 
 namespace clinic::test {
@@ -204,6 +206,28 @@ TEST_F(ReceptionTest, TheCheckInDeskCallsAtItsRateAndOnlyWhileFewerThanTheMostAr
   spawner->currentCustomers.front()->CallFinishEvent();  // one starts paying
   Frames(1);
   EXPECT_EQ(callTimes.size(), 3u) << "called once somebody left";
+}
+
+TEST_F(ReceptionTest, TheClerkWritesShortlyAfterEachCall) {
+  AnimatorController& clerkMoves = AddAsset<AnimatorController>("Clerk");
+  clerkMoves.AddParameter("Write", AnimatorController::ParameterType::Trigger);
+  clerkMoves.AddLayer("Base").AddState("Idle", 1.0f);
+  Animator* clerk = nullptr;
+  Build([&](Scene&) {
+    Desks();
+    clerk = &Node("ClerkModel").AddComponent<Animator>();
+    clerk->SetRuntimeAnimatorController(&clerkMoves);
+    checkIn->anim = Ref<Animator>(clerk);
+  });
+  Frames(1);
+  checkIn->GetNumber();
+  checkIn->NumberReceptionFinished.Add([](int) {});
+  Frames(1);
+  ASSERT_TRUE(checkIn->isBlocked);
+  RunFor(Reception_CheckIn::kWriteDelay - 0.05);
+  EXPECT_FALSE(clerk->GetBool("Write"));
+  RunFor(0.1);
+  EXPECT_TRUE(clerk->GetBool("Write"));
 }
 
 TEST_F(ReceptionTest, AWalkLongerThanTheRateDelaysTheNextCallUntilTheCheckInIsDone) {
