@@ -62,6 +62,8 @@ class Behaviour_Eat : public ComponentOf<Behaviour_Eat, Behaviour> {
   void OnSit();
   void StartEating();
   void Eat();
+  // A customer sent home while waiting stops waiting: it takes no bed it cannot use.
+  void OnDisable() override { StopListening(seatListen_); }
 
   static void DeclareMethods(MethodTable& m) {
     m.Add<&Behaviour_Eat::StartEating>("StartEating");

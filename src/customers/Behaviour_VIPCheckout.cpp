@@ -92,7 +92,10 @@ void Behaviour_VIPCheckout::Pay() {
 }
 
 void Behaviour_VIPCheckout::OnReach() {
-  if (Animator* zombie = ZombieMode.get()) zombie->gameObject().SetActive(true);
+  if (Animator* zombie = ZombieMode.get()) {
+    zombie->gameObject().SetActive(true);
+    zombie->SetBool("Eat", false);  // the next visit starts on its feet
+  }
   if (Animator* person = NormalMode.get()) person->gameObject().SetActive(false);
   FinishTask();
 }

@@ -70,6 +70,18 @@ TEST_F(EatTest, PatientsWaitWithTheirBubbleUntilABedComesFreeAndTheFirstWaiterTa
   EXPECT_TRUE(first.motor()->Anim->GetBool("Eat"));
 }
 
+TEST_F(EatTest, APatientSentHomeWhileWaitingTakesNoBed) {
+  SitPointUnlocker* ward = nullptr;
+  Build([&](Scene&) { ward = &Ward("WardA", {{6.0f, 0.0f, 6.0f}}); });
+  Behaviour_Eat& gone = Admit(MakePatient("Patient", 2));
+  RunFor(1.0);
+  ASSERT_TRUE(gone.waiting());
+  gone.manager()->gameObject().SetActive(false);
+  ward->Unlock(true);
+  EXPECT_FALSE(gone.sitPoint);
+  EXPECT_TRUE(guide->HasPoint()) << "the bed stays free for others";
+}
+
 struct RateCase {
   const char* name;
   bool fast;

@@ -43,6 +43,8 @@ class ZombieTest : public WardFixture {
     GameObject& zombieModel = templates.CreateObject("ZombieModel", &t.transform());
     zombieModel.AddComponent<MeshRenderer>();
     Animator& zombieMoves = zombieModel.AddComponent<Animator>();
+    zombieMoves.SetRuntimeAnimatorController(&Moves());
+    t.GetComponent<NavmeshMovement>()->Anim = Ref<Animator>(&zombieMoves);
     GameObject& personModel = templates.CreateObject("PersonModel", &t.transform());
     personModel.AddComponent<MeshRenderer>();
     Animator& personMoves = personModel.AddComponent<Animator>();
@@ -140,6 +142,7 @@ TEST_F(ZombieTest, AZombieEmptiesAShelfChangesOnItsBedPaysDoubleOntoTheBedAndThe
   EXPECT_TRUE(guide->HasPoint());
   EXPECT_TRUE(zombieModel.activeSelf());
   EXPECT_FALSE(personModel.activeSelf());
+  EXPECT_TRUE(zombieModel.GetComponent<Animator>()->GetBool("Eat")) << "the zombie stays lying down";
   RunFor(0.5);
   EXPECT_GT(swap.glow(), 0.5f) << "the glow rises";
   EXPECT_GT(zombieModel.GetComponent<MeshRenderer>()->GetColor("_EmissionColor").x, 0.5f) << "and shows";
@@ -170,6 +173,7 @@ TEST_F(ZombieTest, AZombieEmptiesAShelfChangesOnItsBedPaysDoubleOntoTheBedAndThe
   ASSERT_TRUE(RunUntil([&] { return !zombie.gameObject().activeSelf(); }, 20.0));
   EXPECT_TRUE(zombieModel.activeSelf());
   EXPECT_FALSE(personModel.activeSelf());
+  EXPECT_FALSE(zombieModel.GetComponent<Animator>()->GetBool("Eat")) << "its next visit starts on its feet";
 }
 
 TEST_F(ZombieTest, TheCameraShowsANewZombieForTwoSecondsOneSecondAfterItCame) {
