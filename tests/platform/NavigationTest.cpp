@@ -182,6 +182,7 @@ TEST_F(NavigationTest, PathsBendAroundObstaclesAndStopShortOfIslands) {
   Floor();
   NavMeshSource& wall = Box({0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 8.0f});
   Box({7.0f, 3.0f, 7.0f}, {2.0f, 0.2f, 2.0f}, 0.0f, NavMeshSource::Kind::Walkable);  // a loft, no stairs
+  Box({14.0f, -0.1f, -6.0f}, {4.0f, 0.2f, 4.0f}, 0.0f, NavMeshSource::Kind::Walkable);  // across a gap
 
   NavMeshPath path;
   ASSERT_TRUE(NavMesh::CalculatePath({-5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, path));
@@ -196,6 +197,10 @@ TEST_F(NavigationTest, PathsBendAroundObstaclesAndStopShortOfIslands) {
   ASSERT_TRUE(NavMesh::CalculatePath({-5.0f, 0.0f, 0.0f}, {7.0f, 3.1f, 7.0f}, path));
   EXPECT_EQ(path.status, NavMeshPath::Status::Partial);
   EXPECT_LT(path.corners.back().y, 0.5f) << "ends on the ground floor";
+  // The floor's mesh ends 0.35 inside its edge at x = 10.
+  ASSERT_TRUE(NavMesh::CalculatePath({-5.0f, 0.0f, 0.0f}, {14.0f, 0.0f, -6.0f}, path));
+  EXPECT_EQ(path.status, NavMeshPath::Status::Partial);
+  EXPECT_LT(Flat(path.corners.back(), {9.65f, 0.0f, -6.0f}), 0.1f) << "the nearest point it can reach";
 
   EXPECT_FALSE(NavMesh::CalculatePath({-5.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}, path));
   EXPECT_EQ(path.status, NavMeshPath::Status::Invalid);

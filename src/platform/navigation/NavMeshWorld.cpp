@@ -11,6 +11,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
 #include <Recast.h>
 
 #include "platform/scene/Engine.h"
@@ -351,9 +352,33 @@ struct NavMeshWorld::Impl {
     const dtPolyRef last = path[static_cast<size_t>(n - 1)];
     if (last != endRef) {
       partial = true;
+      // The search gives up at the polygon it guessed nearest to the end (by its portal
+      // midpoints), which can be metres off: look over every polygon it reached for the
+      // point nearest to the end, and plan the way there.
       float closest[3];
       if (dtStatusFailed(query->closestPointOnPoly(last, e, closest, nullptr))) return 0;
+      dtPolyRef best = last;
+      float bestDist = dtVdistSqr(closest, e);
+      const dtNodePool* pool = query->getNodePool();
+      for (int i = 1; pool && i <= pool->getNodeCount(); ++i) {
+        const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned int>(i));
+        if (!node || node->id == 0 || node->id == best) continue;
+        float p[3];
+        if (dtStatusFailed(query->closestPointOnPoly(node->id, e, p, nullptr))) continue;
+        const float d = dtVdistSqr(p, e);
+        if (d < bestDist - 1e-6f) {
+          bestDist = d;
+          best = node->id;
+          dtVcopy(closest, p);
+        }
+      }
       dtVcopy(e, closest);
+      if (best != last) {
+        n = 0;
+        if (dtStatusFailed(query->findPath(startRef, best, s, e, &filter, path.data(), &n, kMaxPathPolys)) || n == 0) {
+          return 0;
+        }
+      }
     }
     end = Vec(e);
     StraightPath(s, e, path.data(), n, corners);
