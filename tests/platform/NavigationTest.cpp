@@ -526,6 +526,35 @@ TEST_F(NavigationTest, CrowdGrowsPastItsRoomAndKeepsTheWalkersGoing) {
   }
 }
 
+// Agents wider than the crowd was set up for still see each other: none walks through
+// another, also once they outnumber the room the neighbour grid had for them.
+TEST_F(NavigationTest, AgentsWiderThanTheCrowdsSettingStillKeepApart) {
+  world().crowdSettings.maxAgentRadius = 0.3f;
+  world().crowdSettings.initialCapacity = 64;
+  Floor(40.0f);
+  ASSERT_TRUE(world().Rebuild());
+  std::vector<NavMeshAgent*> walkers;
+  for (int i = 0; i < 60; ++i) {
+    const float x = -15.0f + 2.5f * static_cast<float>(i % 12);
+    const float z = -15.0f + 2.5f * static_cast<float>(i / 12);
+    NavMeshAgent& a = Walker({x, 0.0f, z});
+    a.radius = 0.9f;
+    walkers.push_back(&a);
+  }
+  Tick();
+  for (NavMeshAgent* a : walkers) ASSERT_TRUE(a->SetDestination({5.0f, 0.0f, 5.0f}));
+  float closest = 1e9f;
+  for (int step = 0; step < 500; ++step) {
+    Tick();
+    for (size_t i = 0; i < walkers.size(); ++i) {
+      for (size_t j = i + 1; j < walkers.size(); ++j) {
+        closest = std::min(closest, Flat(walkers[i]->nextPosition(), walkers[j]->nextPosition()));
+      }
+    }
+  }
+  EXPECT_GT(closest, 1.2f) << "two bodies 0.9 wide overlapped";
+}
+
 // Twenty walkers roaming between random spots of a furnished ward, run twice from scratch.
 std::vector<glm::vec3> RoamingRun() {
   Statics::ResetAll();

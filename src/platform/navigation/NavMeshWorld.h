@@ -74,6 +74,9 @@ class NavMeshWorld : public EngineSubsystem {
     bool anticipateTurns = true;       // round corners instead of stopping at them
     bool visibilityShortcut = false;   // per-step raycast shortcut of the corridor
     bool topologyShortcut = true;      // occasional re-planning of the corridor's start
+    // Sample avoidance only for walkers that had another agent within neighbourRange at
+    // the last step (others follow their path straight); standing agents never sample.
+    bool avoidOnlyNearOthers = true;
   };
 
   explicit NavMeshWorld(Engine& engine);
