@@ -31,6 +31,9 @@ namespace {
 
 constexpr int kAgents = 200;
 constexpr int kWarmupSteps = 150;  // spread the crowd out before measuring
+// The larger crowds take longer to settle: their cost climbs while walkers gather in the
+// middle of the floor and queue round the furniture, for about 20 s of game.
+constexpr int kScaledWarmupSteps = 1000;
 constexpr uint64_t kSeed = 7;
 constexpr float kRadius = 0.35f, kSpeed = 2.8f, kAcceleration = 8.0f, kStop = 0.15f, kHeight = 1.8f;
 
@@ -169,9 +172,9 @@ void BuildFloor(Scene& scene, float side) {
 // (a') The crowd at the game's scale: `agents` walkers on a floor of `side` × `side`, each
 // walking to a random point of the mesh and picking the next on arrival. One frame of the
 // headless game (one physics step: the walkers' FixedUpdate, the crowd, the nodes) per
-// iteration. Besides the cost it reports how well the crowd walks: the mean speed (of
-// 2.8), walkers with a path crawling slower than 0.5, and pairs standing closer than 80 %
-// of their two radii (overlapping bodies).
+// iteration, over a fixed 500 steps once the crowd has settled. Besides the cost it
+// reports how well the crowd walks: the mean speed (of 2.8), walkers with a path crawling
+// slower than 0.5, and pairs standing closer than 80 % of their two radii (overlapping).
 void BM_NavCrowdScaled(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
   const float side = static_cast<float>(state.range(1));
@@ -193,7 +196,7 @@ void BM_NavCrowdScaled(benchmark::State& state) {
     o.AddComponent<Wanderer>();
   }
   Random::InitState(kSeed + 2);
-  for (int i = 0; i < kWarmupSteps; ++i) engine.Frame(Time::fixedDeltaTime());
+  for (int i = 0; i < kScaledWarmupSteps; ++i) engine.Frame(Time::fixedDeltaTime());
   int steps = 0;
   engine.OnPhysicsStep.Add([&steps] { ++steps; });
   Wanderer::trips = 0;
@@ -201,6 +204,7 @@ void BM_NavCrowdScaled(benchmark::State& state) {
   state.counters["steps_per_frame"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
   state.counters["trips_per_step"] = static_cast<double>(Wanderer::trips) / static_cast<double>(steps);
   state.counters["agents"] = world.agentCount();
+  state.counters["polygons"] = world.polygonCount();
   const std::vector<NavMeshAgent*> all = engine.scene().FindObjectsOfType<NavMeshAgent>();
   double speedSum = 0.0;
   int stalled = 0, overlapping = 0;
@@ -225,6 +229,7 @@ BENCHMARK(BM_NavCrowdScaled)
     ->Args({200, 60})
     ->Args({1000, 60})
     ->Args({1000, 100})
+    ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);
 
 // The same crowd driven straight through the library: the mesh the engine baked, the same
