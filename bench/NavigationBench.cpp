@@ -1,5 +1,6 @@
 // Navigation costs: the crowd of 200 walkers through the engine, the same crowd driven
-// directly through the navigation library, and the bake of a 40 × 40 room.
+// directly through the navigation library, 200 and 1000 walkers on larger floors, and the
+// bake of a 40 × 40 room.
 #include <benchmark/benchmark.h>
 
 #include <DetourAlloc.h>
@@ -30,6 +31,9 @@ namespace {
 
 constexpr int kAgents = 200;
 constexpr int kWarmupSteps = 150;  // spread the crowd out before measuring
+// The larger crowds take longer to settle: their cost climbs while walkers gather in the
+// middle of the floor and queue round the furniture, for about 20 s of game.
+constexpr int kScaledWarmupSteps = 1000;
 constexpr uint64_t kSeed = 7;
 constexpr float kRadius = 0.35f, kSpeed = 2.8f, kAcceleration = 8.0f, kStop = 0.15f, kHeight = 1.8f;
 
@@ -135,6 +139,98 @@ void BM_NavCrowdEngine(benchmark::State& state) {
   state.counters["stalled"] = stalled;
 }
 BENCHMARK(BM_NavCrowdEngine)->Unit(benchmark::kMicrosecond);
+
+// A square floor of `side` units with a piece of furniture (a box or a round pot) every
+// 8 units in a grid, with a little play in place, size and turn.
+void BuildFloor(Scene& scene, float side) {
+  GameObject& floor = scene.CreateObject("Floor");
+  floor.transform().SetPosition({0.0f, -0.1f, 0.0f});
+  floor.AddComponent<NavMeshSource>().size = {side, 0.2f, side};
+  Random::InitState(kSeed);
+  const int cells = std::max(1, static_cast<int>(side / 8.0f));
+  const float pitch = side / static_cast<float>(cells);
+  for (int row = 0; row < cells; ++row) {
+    for (int col = 0; col < cells; ++col) {
+      GameObject& o = scene.CreateObject("Furniture");
+      const float x = -0.5f * side + pitch * (static_cast<float>(col) + 0.5f) + Random::Range(-1.0f, 1.0f);
+      const float z = -0.5f * side + pitch * (static_cast<float>(row) + 0.5f) + Random::Range(-1.0f, 1.0f);
+      o.transform().SetPosition({x, 0.5f, z});
+      o.transform().SetEulerAngles({0.0f, Random::Range(0.0f, 90.0f), 0.0f});
+      NavMeshSource& s = o.AddComponent<NavMeshSource>();
+      s.kind = NavMeshSource::Kind::Obstacle;
+      if ((row + col) % 4 == 3) {
+        s.shape = NavMeshSource::Shape::Cylinder;
+        s.radius = Random::Range(0.4f, 0.8f);
+        s.size = {0.0f, 1.0f, 0.0f};
+      } else {
+        s.size = {Random::Range(1.0f, 3.0f), 1.0f, Random::Range(0.8f, 2.0f)};
+      }
+    }
+  }
+}
+
+// (a') The crowd at the game's scale: `agents` walkers on a floor of `side` × `side`, each
+// walking to a random point of the mesh and picking the next on arrival. One frame of the
+// headless game (one physics step: the walkers' FixedUpdate, the crowd, the nodes) per
+// iteration, over a fixed 500 steps once the crowd has settled. Besides the cost it
+// reports how well the crowd walks: the mean speed (of 2.8), walkers with a path crawling
+// slower than 0.5, and pairs standing closer than 80 % of their two radii (overlapping).
+void BM_NavCrowdScaled(benchmark::State& state) {
+  const int agents = static_cast<int>(state.range(0));
+  const float side = static_cast<float>(state.range(1));
+  BenchEngine bench;
+  Engine& engine = *bench.engine;
+  engine.SetSceneList({{"Floor", [side](Scene& scene) { BuildFloor(scene, side); }}});
+  engine.LoadScene(0);
+  NavMeshWorld& world = engine.Subsystem<NavMeshWorld>();
+  Random::InitState(kSeed + 1);
+  for (int i = 0; i < agents; ++i) {
+    GameObject& o = engine.scene().CreateObject("Walker");
+    o.transform().SetPosition(*NavMesh::RandomPoint());
+    NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
+    a.radius = kRadius;
+    a.height = kHeight;
+    a.speed = kSpeed;
+    a.acceleration = kAcceleration;
+    a.stoppingDistance = kStop;
+    o.AddComponent<Wanderer>();
+  }
+  Random::InitState(kSeed + 2);
+  for (int i = 0; i < kScaledWarmupSteps; ++i) engine.Frame(Time::fixedDeltaTime());
+  int steps = 0;
+  engine.OnPhysicsStep.Add([&steps] { ++steps; });
+  Wanderer::trips = 0;
+  for (auto _ : state) engine.Frame(Time::fixedDeltaTime());
+  state.counters["steps_per_frame"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+  state.counters["trips_per_step"] = static_cast<double>(Wanderer::trips) / static_cast<double>(steps);
+  state.counters["agents"] = world.agentCount();
+  state.counters["polygons"] = world.polygonCount();
+  const std::vector<NavMeshAgent*> all = engine.scene().FindObjectsOfType<NavMeshAgent>();
+  double speedSum = 0.0;
+  int stalled = 0, overlapping = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const glm::vec3 v = all[i]->velocity();
+    const double speed = std::sqrt(v.x * v.x + v.z * v.z);
+    speedSum += speed;
+    if (all[i]->hasPath() && all[i]->remainingDistance() > 1.0f && speed < 0.5) ++stalled;
+    const glm::vec3 p = all[i]->nextPosition();
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      const glm::vec3 q = all[j]->nextPosition();
+      const float dx = p.x - q.x, dz = p.z - q.z;
+      if (dx * dx + dz * dz < (1.6f * kRadius) * (1.6f * kRadius)) ++overlapping;
+    }
+  }
+  state.counters["mean_speed"] = speedSum / static_cast<double>(std::max<size_t>(all.size(), 1));
+  state.counters["stalled"] = stalled;
+  state.counters["overlapping"] = overlapping;
+}
+BENCHMARK(BM_NavCrowdScaled)
+    ->ArgNames({"agents", "side"})
+    ->Args({200, 60})
+    ->Args({1000, 60})
+    ->Args({1000, 100})
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same crowd driven straight through the library: the mesh the engine baked, the same
 // crowd settings and start points, and the same immediate path planning on arrival.

@@ -1,11 +1,14 @@
 #include "workers/NavmeshMovement.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
 #include "platform/scene/GameObject.h"
 #include "platform/base/Maths.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/time/Time.h"
 
 namespace clinic {
@@ -26,26 +29,77 @@ void NavmeshMovement::SetAgentSpeed(float value) {
   if (NavMeshAgent* a = agent_.get()) a->speed = value;
 }
 
-void NavmeshMovement::Move(const glm::vec3& destination, std::function<void()> reachCallBack, bool PathFinding,
+namespace {
+
+// A move's end this far (across) from the point it was given counts as that point.
+constexpr float kSameEnd = 0.05f;
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+bool NavmeshMovement::Move(const glm::vec3& destination, std::function<void()> reachCallBack, bool PathFinding,
                            const glm::vec3& lookDirection) {
   ReachCallBack = std::move(reachCallBack);
   lookDirection_ = lookDirection;
   arrivalDue_ = false;
-  onMove_.Invoke(true);
+  moveFailed_ = false;
+  moveShortened_ = false;
+  shortenedDue_ = false;
+  target_ = destination;
   NavMeshAgent* a = agent_.get();
-  if (PathFinding && a) {
-    const glm::vec3 offset = a->destination() - destination;
-    if (glm::dot(offset, offset) > 0.1f) {
-      a->updatePosition = true;
-      if (!prePathFinding_) a->Warp(transform().position());
-      a->SetDestination(destination);
-      movingInPath_ = true;
-    } else if (!movingInPath_) {
-      // Already standing there: report the arrival like any other, at the next step.
-      arrivalDue_ = true;
-    }
+  // Only walking along the mesh is offered; without an agent there is nothing to walk with.
+  if (!PathFinding || !a) {
+    prePathFinding_ = PathFinding;
+    Fail();
+    return false;
   }
-  prePathFinding_ = PathFinding;
+  const glm::vec3 offset = a->destination() - destination;
+  if (glm::dot(offset, offset) > 0.1f) {
+    a->updatePosition = true;
+    if (!prePathFinding_) a->Warp(transform().position());
+    prePathFinding_ = true;
+    if (!Plan(*a, destination)) {
+      Fail();
+      return false;
+    }
+    onMove_.Invoke(true);
+    movingInPath_ = true;
+    CheckShortened(*a);
+  } else {
+    prePathFinding_ = true;
+    onMove_.Invoke(true);
+    // Already standing there: report the arrival like any other, at the next step. A walk
+    // already heading there goes on and runs the new callback on arrival.
+    if (!movingInPath_) arrivalDue_ = true;
+    CheckShortened(*a);
+  }
+  return true;
+}
+
+bool NavmeshMovement::Plan(NavMeshAgent& a, const glm::vec3& destination) {
+  if (a.SetDestination(destination)) return true;
+  // Off the mesh: the nearest mesh point, when there is one near enough.
+  const std::optional<glm::vec3> nearest = NavMesh::SamplePosition(destination, std::max(destinationSearch, 0.0f));
+  return nearest && a.SetDestination(*nearest);
+}
+
+void NavmeshMovement::CheckShortened(const NavMeshAgent& a) {
+  shortenedDue_ = a.pathPending();
+  if (!shortenedDue_) moveShortened_ = FlatDistance(a.destination(), target_) > kSameEnd;
+}
+
+void NavmeshMovement::Fail() {
+  moveFailed_ = true;
+  ReachCallBack = nullptr;
+  const bool wasMoving = movingInPath_;
+  movingInPath_ = false;
+  if (NavMeshAgent* a = agent_.get(); a && (a->hasPath() || a->pathPending())) a->ResetPath();
+  if (Animator* anim = Anim.get()) anim->SetBool(walkHash_, false);
+  if (wasMoving) onMove_.Invoke(false);
 }
 
 void NavmeshMovement::ResetState(const glm::vec3& pos) {
@@ -80,6 +134,7 @@ void NavmeshMovement::FixedUpdate() {
     arrivalDue_ = false;
     Arrive();
   } else if (movingInPath_ && a && !a->pathPending()) {
+    if (shortenedDue_) CheckShortened(*a);
     const glm::vec3 v = a->velocity();
     const float v2 = glm::dot(v, v);
     if (Animator* anim = Anim.get()) anim->SetBool(walkHash_, v2 > 0.1f);

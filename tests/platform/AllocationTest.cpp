@@ -13,6 +13,11 @@
 
 #include "platform/EngineFixture.h"
 #include "platform/base/Event.h"
+#include "platform/base/Random.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/NavMeshWorld.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Time.h"
 
@@ -217,6 +222,62 @@ TEST_F(AllocationTest, SteadyStateFramesAllocateNothing) {
   EXPECT_EQ(work.toggles - before.toggles, 600L * 20);
   EXPECT_GT(work.ticks - before.ticks, 150);
   EXPECT_GT(work.loops - before.loops, 600 * 9);
+}
+
+// A crowd of a thousand whose walkers are sent somewhere new all the time: half of them at
+// every step, the others whenever they arrive. Re-planning reuses every agent's room.
+TEST_F(AllocationTest, AThousandWalkersReplannedEveryStepAllocateNothing) {
+  scene().BeginBuild();
+  GameObject& floor = Create("Floor");
+  floor.transform().SetPosition({0.0f, -0.1f, 0.0f});
+  floor.AddComponent<NavMeshSource>().size = {70.0f, 0.2f, 70.0f};
+  for (int i = 0; i < 16; ++i) {
+    GameObject& o = Create("Shelf");
+    o.transform().SetPosition({-24.0f + 16.0f * static_cast<float>(i % 4), 0.5f, -24.0f + 16.0f * static_cast<float>(i / 4)});
+    NavMeshSource& s = o.AddComponent<NavMeshSource>();
+    s.kind = NavMeshSource::Kind::Obstacle;
+    s.size = {4.0f, 1.0f, 1.5f};
+  }
+  scene().EndBuild();
+  NavMeshWorld& world = engine().Subsystem<NavMeshWorld>();
+  ASSERT_TRUE(world.Rebuild());
+  Random::InitState(5);
+  std::vector<NavMeshAgent*> agents;
+  scene().BeginBuild();
+  for (int i = 0; i < 1000; ++i) {
+    GameObject& o = Create("Walker");
+    o.transform().SetPosition(*NavMesh::RandomPoint());
+    NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
+    a.radius = 0.35f;
+    a.speed = 2.8f;
+    a.stoppingDistance = 0.15f;
+    agents.push_back(&a);
+  }
+  scene().EndBuild();
+  long plans = 0;
+  auto replan = [&](int step) {
+    for (size_t i = 0; i < agents.size(); ++i) {
+      NavMeshAgent& a = *agents[i];
+      const bool arrived = !a.pathPending() && a.remainingDistance() <= a.stoppingDistance;
+      if ((i % 2 == 0 || arrived) && (step + static_cast<int>(i)) % 2 == 0) {
+        plans += a.SetDestination(*NavMesh::RandomPoint()) ? 1 : 0;
+      }
+    }
+    Step(1);
+  };
+  for (int step = 0; step < 150; ++step) replan(step);  // warm up: every agent's room reaches its size
+  ASSERT_EQ(world.agentCount(), 1000);
+  const int capacity = world.crowdCapacity();
+  EXPECT_GE(capacity, 1000);
+  plans = 0;
+  {
+    AllocationCounter counter;
+    for (int step = 0; step < 200; ++step) replan(step);
+    EXPECT_EQ(counter.count(), 0u) << "allocations in 200 steps of re-planning";
+  }
+  EXPECT_GT(plans, 200L * 250) << "the walkers were re-planned";
+  EXPECT_EQ(world.crowdCapacity(), capacity) << "re-planning does not take more room";
+  EXPECT_EQ(world.agentCount(), 1000);
 }
 
 }  // namespace

@@ -182,6 +182,7 @@ TEST_F(NavigationTest, PathsBendAroundObstaclesAndStopShortOfIslands) {
   Floor();
   NavMeshSource& wall = Box({0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 8.0f});
   Box({7.0f, 3.0f, 7.0f}, {2.0f, 0.2f, 2.0f}, 0.0f, NavMeshSource::Kind::Walkable);  // a loft, no stairs
+  Box({14.0f, -0.1f, -6.0f}, {4.0f, 0.2f, 4.0f}, 0.0f, NavMeshSource::Kind::Walkable);  // across a gap
 
   NavMeshPath path;
   ASSERT_TRUE(NavMesh::CalculatePath({-5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, path));
@@ -196,6 +197,10 @@ TEST_F(NavigationTest, PathsBendAroundObstaclesAndStopShortOfIslands) {
   ASSERT_TRUE(NavMesh::CalculatePath({-5.0f, 0.0f, 0.0f}, {7.0f, 3.1f, 7.0f}, path));
   EXPECT_EQ(path.status, NavMeshPath::Status::Partial);
   EXPECT_LT(path.corners.back().y, 0.5f) << "ends on the ground floor";
+  // The floor's mesh ends 0.35 inside its edge at x = 10.
+  ASSERT_TRUE(NavMesh::CalculatePath({-5.0f, 0.0f, 0.0f}, {14.0f, 0.0f, -6.0f}, path));
+  EXPECT_EQ(path.status, NavMeshPath::Status::Partial);
+  EXPECT_LT(Flat(path.corners.back(), {9.65f, 0.0f, -6.0f}), 0.1f) << "the nearest point it can reach";
 
   EXPECT_FALSE(NavMesh::CalculatePath({-5.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}, path));
   EXPECT_EQ(path.status, NavMeshPath::Status::Invalid);
@@ -519,6 +524,35 @@ TEST_F(NavigationTest, CrowdGrowsPastItsRoomAndKeepsTheWalkersGoing) {
     ASSERT_TRUE(first[i]->hasPath());
     EXPECT_LT(first[i]->remainingDistance(), remaining[i] - 1.5f) << "walker " << i << " kept walking";
   }
+}
+
+// Agents wider than the crowd was set up for still see each other: none walks through
+// another, also once they outnumber the room the neighbour grid had for them.
+TEST_F(NavigationTest, AgentsWiderThanTheCrowdsSettingStillKeepApart) {
+  world().crowdSettings.maxAgentRadius = 0.3f;
+  world().crowdSettings.initialCapacity = 64;
+  Floor(40.0f);
+  ASSERT_TRUE(world().Rebuild());
+  std::vector<NavMeshAgent*> walkers;
+  for (int i = 0; i < 60; ++i) {
+    const float x = -15.0f + 2.5f * static_cast<float>(i % 12);
+    const float z = -15.0f + 2.5f * static_cast<float>(i / 12);
+    NavMeshAgent& a = Walker({x, 0.0f, z});
+    a.radius = 0.9f;
+    walkers.push_back(&a);
+  }
+  Tick();
+  for (NavMeshAgent* a : walkers) ASSERT_TRUE(a->SetDestination({5.0f, 0.0f, 5.0f}));
+  float closest = 1e9f;
+  for (int step = 0; step < 500; ++step) {
+    Tick();
+    for (size_t i = 0; i < walkers.size(); ++i) {
+      for (size_t j = i + 1; j < walkers.size(); ++j) {
+        closest = std::min(closest, Flat(walkers[i]->nextPosition(), walkers[j]->nextPosition()));
+      }
+    }
+  }
+  EXPECT_GT(closest, 1.2f) << "two bodies 0.9 wide overlapped";
 }
 
 // Twenty walkers roaming between random spots of a furnished ward, run twice from scratch.

@@ -63,6 +63,15 @@ class NavmeshMovementTest : public EngineFixture {
     scene().EndBuild();
   }
 
+  // A separate floor patch, not joined to the main floor.
+  void Island(const glm::vec3& centre, const glm::vec3& size) {
+    scene().BeginBuild();
+    GameObject& o = Create("Island");
+    o.transform().SetPosition(centre + glm::vec3(0.0f, -0.1f, 0.0f));
+    o.AddComponent<NavMeshSource>().size = {size.x, 0.2f, size.z};
+    scene().EndBuild();
+  }
+
   NavMeshSource& Wall(const glm::vec3& centre, const glm::vec3& size) {
     scene().BeginBuild();
     GameObject& o = Create("Wall");
@@ -295,6 +304,137 @@ TEST_F(NavmeshMovementTest, ANearMoveDuringAWalkKeepsWalkingAndCallsTheNewCallba
   EXPECT_LE(Flat(m.transform().position(), target), kStop + 0.02f) << "the walk went on to the old point";
   Tick(100);
   EXPECT_EQ(reached, std::vector<std::string>{"new"});
+}
+
+// ---- Moves out of reach ----
+
+// The floor's mesh ends 0.35 (the bake radius) inside its edge at x = 10.
+constexpr float kEdge = 10.0f - 0.35f;
+
+struct OutOfReachCase {
+  const char* name;
+  glm::vec3 destination;
+  glm::vec3 end;   // where the walk should end
+  bool shortened;
+};
+
+TEST_F(NavmeshMovementTest, AMoveOutOfReachWalksToTheNearestReachablePointAndArrivesThere) {
+  const OutOfReachCase cases[] = {
+      {"reachable", {5.0f, 0.0f, 2.0f}, {5.0f, 0.0f, 2.0f}, false},
+      {"3 units beyond the floor's edge", {13.0f, 0.0f, 2.0f}, {kEdge, 0.0f, 2.0f}, true},
+      {"on an island across a gap", {16.0f, 0.0f, -3.0f}, {kEdge, 0.0f, -3.0f}, true},
+      {"inside a piece of furniture", {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 6.0f - 1.0f - 0.35f}, true},
+  };
+  Floor();
+  Island({16.0f, 0.0f, -3.0f}, {4.0f, 0.0f, 4.0f});
+  Wall({0.0f, 0.5f, 6.0f}, {6.0f, 1.0f, 2.0f});
+  for (const OutOfReachCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    onMove.clear();
+    NavmeshMovement& m = Customer({-5.0f, 0.0f, -1.0f});
+    int arrivals = 0;
+    glm::vec3 reachedAt(0.0f);
+    EXPECT_TRUE(m.Move(c.destination, [&] {
+      ++arrivals;
+      reachedAt = m.transform().position();
+    }));
+    EXPECT_FALSE(m.moveFailed());
+    EXPECT_EQ(m.moveShortened(), c.shortened);
+    EXPECT_LT(Flat(m.agent()->destination(), c.end), 0.1f) << "the walk's end";
+    Tick();
+    EXPECT_EQ(arrivals, 0) << "not where it stands";
+    ASSERT_TRUE(TickUntil([&] { return arrivals > 0; }));
+    EXPECT_LE(Flat(reachedAt, c.end), kStop + 0.1f) << reachedAt.x << ", " << reachedAt.z;
+    Tick(100);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(onMove, (std::vector<bool>{true, false}));
+    scene().DestroyImmediate(m.gameObject());
+  }
+}
+
+struct NoWayCase {
+  const char* name;
+  glm::vec3 start;
+  glm::vec3 destination;
+};
+
+TEST_F(NavmeshMovementTest, AMoveWithNoMeshWithinReachFailsAndNeverCallsBack) {
+  const NoWayCase cases[] = {
+      {"a destination far outside the mesh", {-5.0f, 0.0f, 0.0f}, {60.0f, 0.0f, 0.0f}},
+      {"a destination high above the floor", {-5.0f, 0.0f, 0.0f}, {0.0f, 40.0f, 0.0f}},
+      {"a character standing off the mesh", {30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+  };
+  Floor();
+  for (const NoWayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    onMove.clear();
+    NavmeshMovement& m = Customer(c.start);
+    int arrivals = 0;
+    EXPECT_FALSE(m.Move(c.destination, [&] { ++arrivals; }));
+    EXPECT_TRUE(m.moveFailed());
+    EXPECT_FALSE(m.movingInPath());
+    Tick(200);
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_FALSE(Walking(m));
+    EXPECT_TRUE(onMove.empty()) << "an idle character neither starts nor stops";
+    EXPECT_LT(Flat(m.transform().position(), c.start), 1e-3f);
+
+    // The next move that can be walked clears the failure.
+    if (m.agent()->isOnNavMesh()) {
+      EXPECT_TRUE(m.Move({0.0f, 0.0f, 3.0f}, [&] { ++arrivals; }));
+      EXPECT_FALSE(m.moveFailed());
+      ASSERT_TRUE(TickUntil([&] { return arrivals > 0; }));
+    }
+    scene().DestroyImmediate(m.gameObject());
+  }
+}
+
+// A walk toward A, and halfway a move to B: B's callback runs only at B's end, A's never.
+struct ReplaceCase {
+  const char* name;
+  glm::vec3 b;
+  bool reachable;  // false: the second move fails
+  glm::vec3 end;   // where B's walk ends
+};
+
+TEST_F(NavmeshMovementTest, AMoveMidWalkReplacesThePathAndNeverCallsBackAtTheOldDestination) {
+  const ReplaceCase cases[] = {
+      {"B on the floor", {-2.0f, 0.0f, 7.0f}, true, {-2.0f, 0.0f, 7.0f}},
+      {"B beyond the floor's edge", {13.0f, 0.0f, 7.0f}, true, {kEdge, 0.0f, 7.0f}},
+      {"B on an island", {16.0f, 0.0f, 7.0f}, true, {kEdge, 0.0f, 7.0f}},
+      {"B out of any reach", {60.0f, 0.0f, 7.0f}, false, {}},
+  };
+  Floor();
+  Island({16.0f, 0.0f, 7.0f}, {4.0f, 0.0f, 4.0f});
+  const glm::vec3 a(8.0f, 0.0f, -6.0f);
+  for (const ReplaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    onMove.clear();
+    NavmeshMovement& m = Customer({-8.0f, 0.0f, -6.0f});
+    std::vector<std::string> reached;
+    glm::vec3 reachedAt(0.0f);
+    m.Move(a, [&] { reached.push_back("A"); });
+    Tick(150);  // 9 of the 16 units at 3 a second
+    ASSERT_TRUE(Walking(m));
+    const glm::vec3 halfway = m.transform().position();
+    EXPECT_EQ(m.Move(c.b, [&] {
+      reached.push_back("B");
+      reachedAt = m.transform().position();
+    }), c.reachable);
+    Tick(600);
+    if (c.reachable) {
+      EXPECT_EQ(reached, std::vector<std::string>{"B"});
+      EXPECT_LE(Flat(reachedAt, c.end), kStop + 0.1f) << reachedAt.x << ", " << reachedAt.z;
+      EXPECT_EQ(onMove, (std::vector<bool>{true, true, false}));
+    } else {
+      EXPECT_TRUE(reached.empty());
+      EXPECT_TRUE(m.moveFailed());
+      EXPECT_FALSE(Walking(m));
+      EXPECT_LT(Flat(m.transform().position(), halfway), 0.2f) << "stops where it was";
+      EXPECT_EQ(onMove, (std::vector<bool>{true, false})) << "the stop is reported";
+    }
+    scene().DestroyImmediate(m.gameObject());
+  }
 }
 
 // ---- Speed ----

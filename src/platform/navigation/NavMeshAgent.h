@@ -119,6 +119,7 @@ class NavMeshAgent : public ComponentOf<NavMeshAgent> {
     int cursor = 0;
     // What the crowd was last told, to notice changes of the authored values.
     float sentSpeed = -1.0f, sentAcceleration = -1.0f, sentRadius = -1.0f, sentHeight = -1.0f;
+    bool sentAvoid = false;
   };
   Runtime<State> rt_;
 };

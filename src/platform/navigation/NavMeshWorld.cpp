@@ -11,6 +11,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
 #include <Recast.h>
 
 #include "platform/scene/Engine.h"
@@ -184,7 +185,7 @@ unsigned char* Bake(const NavMeshWorld::BuildSettings& s, const std::vector<floa
   return data;
 }
 
-dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, float speed, const NavMeshWorld::CrowdSettings& cs) {
+dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, float speed, const NavMeshWorld::CrowdSettings& cs, bool avoid) {
   dtCrowdAgentParams p;
   std::memset(&p, 0, sizeof(p));
   p.radius = std::max(a.radius, 0.01f);
@@ -194,7 +195,7 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, float speed, const NavMeshWo
   p.collisionQueryRange = p.radius * std::max(cs.neighbourRange, 1.0f);
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = cs.separationWeight;
-  unsigned char flags = DT_CROWD_OBSTACLE_AVOIDANCE;
+  unsigned char flags = avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
   if (cs.anticipateTurns) flags |= DT_CROWD_ANTICIPATE_TURNS;
   if (cs.separationWeight > 0.0f) flags |= DT_CROWD_SEPARATION;
   if (cs.visibilityShortcut) flags |= DT_CROWD_OPTIMIZE_VIS;
@@ -205,10 +206,12 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, float speed, const NavMeshWo
   return p;
 }
 
-dtCrowd* MakeCrowd(dtNavMesh* mesh, int capacity, const NavMeshWorld::CrowdSettings& cs) {
+// `maxRadius` sizes the neighbour grid: its cells are three times as wide, and its room
+// holds four cells per agent, so no agent may be wider.
+dtCrowd* MakeCrowd(dtNavMesh* mesh, int capacity, float maxRadius, const NavMeshWorld::CrowdSettings& cs) {
   dtCrowd* crowd = dtAllocCrowd();
   if (!crowd) return nullptr;
-  if (!crowd->init(capacity, std::max(cs.maxAgentRadius, 0.05f), mesh)) {
+  if (!crowd->init(capacity, maxRadius, mesh)) {
     dtFreeCrowd(crowd);
     return nullptr;
   }
@@ -278,6 +281,7 @@ struct NavMeshWorld::Impl {
   dtNavMeshQuery* query = nullptr;
   dtCrowd* crowd = nullptr;
   int capacity = 0;
+  float crowdRadius = 0.0f;  // the widest agent the crowd's neighbour grid holds
   int polygons = 0;
   dtQueryFilter filter;
   float halfExtents[3] = {kSearchAcross, 2.0f, kSearchAcross};
@@ -351,9 +355,33 @@ struct NavMeshWorld::Impl {
     const dtPolyRef last = path[static_cast<size_t>(n - 1)];
     if (last != endRef) {
       partial = true;
+      // The search gives up at the polygon it guessed nearest to the end (by its portal
+      // midpoints), which can be metres off: look over every polygon it reached for the
+      // point nearest to the end, and plan the way there.
       float closest[3];
       if (dtStatusFailed(query->closestPointOnPoly(last, e, closest, nullptr))) return 0;
+      dtPolyRef best = last;
+      float bestDist = dtVdistSqr(closest, e);
+      const dtNodePool* pool = query->getNodePool();
+      for (int i = 1; pool && i <= pool->getNodeCount(); ++i) {
+        const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned int>(i));
+        if (!node || node->id == 0 || node->id == best) continue;
+        float p[3];
+        if (dtStatusFailed(query->closestPointOnPoly(node->id, e, p, nullptr))) continue;
+        const float d = dtVdistSqr(p, e);
+        if (d < bestDist - 1e-6f) {
+          bestDist = d;
+          best = node->id;
+          dtVcopy(closest, p);
+        }
+      }
       dtVcopy(e, closest);
+      if (best != last) {
+        n = 0;
+        if (dtStatusFailed(query->findPath(startRef, best, s, e, &filter, path.data(), &n, kMaxPathPolys)) || n == 0) {
+          return 0;
+        }
+      }
     }
     end = Vec(e);
     StraightPath(s, e, path.data(), n, corners);
@@ -370,19 +398,32 @@ struct NavMeshWorld::Impl {
 
   static float EffectiveSpeed(const NavMeshAgent& a) { return a.isStopped ? 0.0f : std::max(a.speed, 0.0f); }
 
+  // Whether the agent steers round the others this step: only while it walks, and (unless
+  // the settings say always) only when it had a neighbour within range at the last step.
+  bool Avoids(const NavMeshAgent& a) const {
+    const NavMeshAgent::Phase phase = a.rt_.phase;
+    if (phase != NavMeshAgent::Phase::Walking && phase != NavMeshAgent::Phase::Approach) return false;
+    if (!crowdSettings().avoidOnlyNearOthers) return true;
+    const dtCrowdAgent* ag = AgentOf(a);
+    return ag && ag->nneis > 0;
+  }
+
   void SendParams(NavMeshAgent& a, bool force) {
     NavMeshAgent::State& rt = a.rt_;
     const float speed = EffectiveSpeed(a);
+    const bool avoid = Avoids(a);
     if (!force && rt.sentSpeed == speed && rt.sentAcceleration == a.acceleration && rt.sentRadius == a.radius &&
-        rt.sentHeight == a.height) {
+        rt.sentHeight == a.height && rt.sentAvoid == avoid) {
       return;
     }
-    const dtCrowdAgentParams p = ParamsFor(a, speed, crowdSettings());
+    if (RadiusFor(a) > crowdRadius && !Remake(capacity, RadiusFor(a))) return;
+    const dtCrowdAgentParams p = ParamsFor(a, speed, crowdSettings(), avoid);
     crowd->updateAgentParameters(rt.crowdIndex, &p);
     rt.sentSpeed = speed;
     rt.sentAcceleration = a.acceleration;
     rt.sentRadius = a.radius;
     rt.sentHeight = a.height;
+    rt.sentAvoid = avoid;
   }
 
   static void PlaceNode(NavMeshAgent& a, const glm::vec3& p) {
@@ -404,10 +445,13 @@ struct NavMeshWorld::Impl {
     StandStill(ag);
   }
 
-  // Doubles the crowd's room, carrying every agent over in crowd order.
-  bool Grow() {
-    const int bigger = std::max(capacity * 2, 8);
-    dtCrowd* next = MakeCrowd(mesh, bigger, crowdSettings());
+  // The widest radius the crowd's neighbour grid must hold for `a` to join or stay.
+  float RadiusFor(const NavMeshAgent& a) const { return std::max(crowdRadius, std::max(a.radius, 0.01f)); }
+
+  // Makes the crowd again with room for `bigger` agents and the grid for `radius`, carrying
+  // every agent over in crowd order.
+  bool Remake(int bigger, float radius) {
+    dtCrowd* next = MakeCrowd(mesh, bigger, radius, crowdSettings());
     if (!next) return false;
     std::vector<std::pair<int, NavMeshAgent*>> order;
     for (const Ref<NavMeshAgent>& r : world.agents_) {
@@ -428,8 +472,11 @@ struct NavMeshWorld::Impl {
     dtFreeCrowd(crowd);
     crowd = next;
     capacity = bigger;
+    crowdRadius = radius;
     return true;
   }
+  // Doubles the crowd's room.
+  bool Grow() { return Remake(std::max(capacity * 2, 8), crowdRadius); }
 
   // Puts an agent into the crowd at its simulated position (or its node's); plans a
   // pending destination. False when no mesh point is near.
@@ -440,8 +487,11 @@ struct NavMeshWorld::Impl {
     glm::vec3 p;
     const dtPolyRef ref = Nearest(rt.placed ? rt.position : a.transform().position(), p);
     if (ref == 0) return false;
+    // An agent wider than the grid was made for would fill more of its cells than it has
+    // room for, and agents added later would go unseen by their neighbours.
+    if (RadiusFor(a) > crowdRadius && !Remake(capacity, RadiusFor(a))) return false;
     const float speed = EffectiveSpeed(a);
-    const dtCrowdAgentParams params = ParamsFor(a, speed, crowdSettings());
+    const dtCrowdAgentParams params = ParamsFor(a, speed, crowdSettings(), false);
     float pos[3];
     Put(pos, p);
     int index = crowd->addAgent(pos, &params);
@@ -458,6 +508,7 @@ struct NavMeshWorld::Impl {
     rt.sentAcceleration = a.acceleration;
     rt.sentRadius = a.radius;
     rt.sentHeight = a.height;
+    rt.sentAvoid = false;
     Teleport(index, ref, p);
     rt.placed = true;
     rt.position = p;
@@ -762,12 +813,17 @@ bool NavMeshWorld::Rebuild() {
 
   int capacity = std::max(crowdSettings.initialCapacity, 1);
   while (capacity < static_cast<int>(agents_.size())) capacity *= 2;
-  impl.crowd = MakeCrowd(impl.mesh, capacity, crowdSettings);
+  float radius = std::max(crowdSettings.maxAgentRadius, 0.05f);
+  for (const Ref<NavMeshAgent>& r : agents_) {
+    if (const NavMeshAgent* a = r.get()) radius = std::max(radius, a->radius);
+  }
+  impl.crowd = MakeCrowd(impl.mesh, capacity, radius, crowdSettings);
   if (!impl.crowd) {
     impl.FreeAll();
     return false;
   }
   impl.capacity = capacity;
+  impl.crowdRadius = radius;
   for (const Ref<NavMeshAgent>& r : agents_) {
     if (NavMeshAgent* a = r.get()) impl.Join(*a);
   }

@@ -30,9 +30,10 @@ struct NavMeshHit;
 // nodes stand still; the frame's Update sees the position of the latest step.
 //
 // Crowd: agents steer around each other with the library's sampled velocity avoidance
-// at the quality in CrowdSettings (see there: the defaults are chosen so that 200 agents
-// cost well under a millisecond a step). The crowd starts with room for
-// `initialCapacity` agents and doubles when it is full, carrying every agent over.
+// at the quality in CrowdSettings (see there: the defaults are chosen so that a thousand
+// walkers cost well under 4 ms a step). The crowd starts with room for `initialCapacity`
+// agents and doubles when it is full, carrying every agent over; re-planning takes no
+// more room (paths are planned at once, not queued).
 //
 // Deterministic: agents join the crowd in the order they were enabled; the same scene,
 // the same calls and the same seed of Random give the same positions on every run.
@@ -51,29 +52,36 @@ class NavMeshWorld : public EngineSubsystem {
 
   // Crowd steering. The avoidance samples candidate velocities in `avoidanceRings` rings
   // of `avoidanceDivisions` directions, refined `avoidanceDepth` times around the best
-  // one; each sample is scored against the neighbours and walls within `neighbourRange`
-  // agent radii. The library's usual set-up (7 divisions, 2 rings, depth 5: 75 samples;
-  // 12 radii; a visibility raycast per agent and step) costs about 1.4-1.5 ms a step for
-  // 200 walkers in a 40 × 40 ward with 30 pieces of furniture. Measured over 2 × 2000 steps
-  // of that ward, 7 divisions, 2 rings, depth 2 (30 samples) within 6 radii and without the
-  // visibility shortcut cost well under half of that and walk the crowd as well: a mean
-  // speed of 2.3 instead of 2.2 units/s (of 2.8), as many trips a second, the same turning
-  // from step to step and no more walkers overlapping. One refinement only (5, 2, 1) drops
-  // the mean speed to 2.1; separation pushes add turning without helping.
+  // one; each sample is scored against the neighbours (six at most, the nearest) and walls
+  // within `neighbourRange` agent radii. The library's usual set-up (7 divisions, 2 rings,
+  // depth 5: 75 samples; 12 radii; a visibility raycast per agent and step) costs about
+  // 1.4-1.5 ms a step for 200 walkers in a 40 × 40 ward with 30 pieces of furniture.
+  // For a thousand walkers (the bench's 60 × 60 and 100 × 100 floors with furniture every
+  // 8 units) the defaults are one ring of 7 directions refined twice (16 samples) within 4
+  // radii, sampled only by walkers that had a neighbour in range at the last step: against
+  // 2 rings (30 samples) within 6 radii for every agent, that costs about 30 % less a step
+  // (3.4 instead of 4.7 ms on the crowded floor, 2.5 instead of 3.4-4.2 ms on the large
+  // one) for a mean speed of 1.5 instead of 1.7 units/s of 2.8 where the crowd is densest
+  // and 2.4 instead of 2.5 elsewhere, with no more walkers overlapping. The neighbour
+  // range is also what the library's neighbour grid searches every step, which is most of
+  // the gain. Separation pushes add turning without helping.
   // The number of divisions must be odd: with an even one, the library's adaptive sampling
   // reads a pattern point it never wrote, and identical runs drift apart.
   struct CrowdSettings {
     int initialCapacity = 64;
-    float maxAgentRadius = 0.6f;       // sizes the crowd's neighbour grid
+    float maxAgentRadius = 0.6f;       // sizes the crowd's neighbour grid (wider agents widen it)
     int avoidanceDivisions = 7;        // odd (see above)
-    int avoidanceRings = 2;
+    int avoidanceRings = 1;
     int avoidanceDepth = 2;
     float avoidanceHorizon = 2.5f;     // seconds ahead a collision counts
-    float neighbourRange = 6.0f;       // in agent radii: neighbours and walls within it steer
+    float neighbourRange = 4.0f;       // in agent radii: neighbours and walls within it steer
     float separationWeight = 0.0f;     // 0: no separation push (avoidance does the work)
     bool anticipateTurns = true;       // round corners instead of stopping at them
     bool visibilityShortcut = false;   // per-step raycast shortcut of the corridor
     bool topologyShortcut = true;      // occasional re-planning of the corridor's start
+    // Sample avoidance only for walkers that had another agent within neighbourRange at
+    // the last step (others follow their path straight); standing agents never sample.
+    bool avoidOnlyNearOthers = true;
   };
 
   explicit NavMeshWorld(Engine& engine);
