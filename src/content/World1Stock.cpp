@@ -261,18 +261,6 @@ Lines BuildLines(SceneBuilder& b, GameObject& stock) {
 
 // ---- Cash stacks. ----
 
-void BuildStacks(SceneBuilder& b, GameObject& stock) {
-  GameObject& stacks = b.Object("CashStacks", {}, &stock);
-  Stack(b, stacks, "Stack_Checkout", "Stack_Checkout", kCheckoutStackCorner, {3, 6, 4}, {0.5f, 0.12f, 0.32f},
-        kStackDeplete.checkout, false);
-  const char* ward[] = {"A0", "A1", "A2", "B0", "B1", "B2", "C0", "C1"};
-  for (size_t i = 0; i < kBeds.size(); ++i) {
-    const std::string key = std::string("Stack_Bed") + ward[i];
-    Stack(b, stacks, key, key, kBeds[i] + glm::vec3(-0.5f, 0.0f, -1.4f), {2, 3, 2}, {0.5f, 0.12f, 0.32f},
-          kStackDeplete.bed, false);
-  }
-}
-
 // ---- Areas. ----
 
 struct AreaSpec {
@@ -357,7 +345,7 @@ Component& Several(GameObject& node, std::vector<Component*> targets) {
   return m;
 }
 
-void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
+void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const ClinicPlaces& clinic) {
   GameObject& areas = b.Object("Areas", {}, &stock);
   GameObject& targets = b.Object("AreaTargets", {}, &stock);
   auto levelUp = [&](const char* name, const char* level) -> Component& {
@@ -387,21 +375,20 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
     }
     return Area(b, areas, {{id, row.pad}, std::move(price), target, std::move(after)});
   };
-  const glm::vec4 staff{0.45f, 0.7f, 0.95f, 1}, ward{0.75f, 0.9f, 0.98f, 1}, decor{0.95f, 0.6f, 0.7f, 1};
+  const glm::vec4 staff{0.45f, 0.7f, 0.95f, 1}, decor{0.95f, 0.6f, 0.7f, 1};
 
   area("Area_BandageTable",
        &group("BandageLab", {l.bandageShelf, l.bandageTable, &levelUp("Level_Bandage", "PlayerLevel")}), {});
   area("Area_WardA",
        &group("WardA",
-              {&placeholder("WardA_Curtains", {-1, 0, 12.6f}, ward, "Ward A"), &levelUp("Level_WardA", "PlayerLevel")}),
+              {clinic.wardA, &levelUp("Level_WardA", "PlayerLevel")}),
        {});
   area("Area_PillLab",
        &group("PillLab", {l.herbGarden, l.pillShelf, l.pillPress, &levelUp("Level_PillLab", "PlayerLevel")}), {});
   UnlockableArea& cashier = area("Area_Cashier", &placeholder("Cashier", {9, 0, -11.2f}, staff, "Cashier"), {});
   area("Area_Stocker", &placeholder("Stocker", {-3, 0, -6}, staff, "Stocker"), {&cashier});
   UnlockableArea& wardB = area("Area_WardB",
-                               &group("WardB", {&placeholder("WardB_Curtains", {8, 0, 12.6f}, ward, "Ward B"),
-                                                &levelUp("Level_WardB", "PlayerLevel")}),
+                               &group("WardB", {clinic.wardB, &levelUp("Level_WardB", "PlayerLevel")}),
                                {&cashier});
 
   GameObject& donation = b.Object("DonationBox", {-3, 0, -13}, &targets);
@@ -424,7 +411,7 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
       &group("SyrupLab", {l.rail, l.syrupMixer, l.syrupShelf, &levelUp("Level_SyrupLine", "PlayerLevel")}), {&wardB});
   area("Area_Cleaner", &placeholder("Cleaner", {1, 0, -10}, staff, "Cleaner"), {&wardB});
   UnlockableArea& plants = area(
-      "Area_Plants", &placeholder("Planters", {3, 0, -13.3f}, {0.4f, 0.7f, 0.35f, 1}, "Planters"), {&donationArea});
+      "Area_Plants", clinic.planters, {&donationArea});
 
   GameObject& yard = b.Object("BackYard", {0, 0, 14}, &targets);
   ObjectActivator& gate = Placeholder(b, yard, "YardGate", {0, 0, 15.2f}, {0.6f, 0.45f, 0.3f, 1}, "Back yard");
@@ -452,12 +439,11 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
 
   area("Area_Carrier", &placeholder("MaterialCarrier", {-12, 0, -8}, staff, "Carrier"), {&syrupLine});
   UnlockableArea& wardC = area("Area_WardC",
-                               &group("WardC", {&placeholder("WardC_Curtains", {-14.5f, 0, 10.5f}, ward, "Ward C"),
-                                                &levelUp("Level_WardC", "PlayerLevel")}),
+                               &group("WardC", {clinic.wardC, &levelUp("Level_WardC", "PlayerLevel")}),
                                {&syrupLine});
   UnlockableArea& decor1 = area("Area_Decor1", &levelUp("Decor1", "LobbyDecorLevel"), {&plants});
   area("Area_Decor2", &levelUp("Decor2", "LobbyDecorLevel"), {&decor1});
-  area("Area_HealingGarden", &placeholder("HealingGarden", {11.5f, 0, 17.5f}, decor, "Healing garden"), {&backYard});
+  area("Area_HealingGarden", clinic.healingGarden, {&backYard});
   UnlockableArea& waiting2 = area("Area_Waiting2", &customers("Waiting2"), {&waiting1, &wardC});
   UnlockableArea& waiting3 = area("Area_Waiting3", &customers("Waiting3"), {&waiting2});
   GameObject& next = b.Object("NextClinic", {13, 0, -17.5f}, &targets);
@@ -468,12 +454,11 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
 
 }  // namespace
 
-void BuildWorld1Stock(SceneBuilder& b, GameObject& player, Animator& playerAnim) {
+void BuildWorld1Stock(SceneBuilder& b, GameObject& player, Animator& playerAnim, const ClinicPlaces& clinic) {
   BuildCarrier(b, player, playerAnim);
   GameObject& stock = b.Object("Stock");
   const Lines lines = BuildLines(b, stock);
-  BuildStacks(b, stock);
-  BuildAreas(b, stock, lines);
+  BuildAreas(b, stock, lines, clinic);
 }
 
 }  // namespace clinic::content
