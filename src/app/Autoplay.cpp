@@ -226,6 +226,11 @@ void Autoplay::AddWorld1Economy() {
   AddGoal(BuyArea("Area_WardA"));
 }
 
+void Autoplay::AddWorld1Business() {
+  AddGoal(RunClinic({"Area_Cashier", "Area_Donation", "Area_Waiting1", "Area_WardB", "Area_Stocker", "Area_Cleaner",
+                     "Area_Plants"}));
+}
+
 Container* Autoplay::Carrier() {
   Transform* player = Player();
   return player ? player->gameObject().GetComponent<Container>() : nullptr;
@@ -298,10 +303,43 @@ void Autoplay::Plan(const glm::vec3& from, const glm::vec3& target) {
     path_.corners.push_back(from);
     path_.corners.push_back(target);
   }
+  AvoidPads(target);
   corner_ = 1;
   target_ = target;
   hasTarget_ = true;
   nextPlan_ = Time::frameCount() + kReplanFrames;
+}
+
+void Autoplay::AvoidPads(const glm::vec3& target) {
+  // A player walks around the pads of areas they are not buying: stepping on one pays into
+  // it. A leg that passes too close to an open pad gets a corner beside the pad.
+  constexpr float kClear = content::kPadRadius + content::kMotor.radius + 0.35f;
+  pads_.clear();
+  for (UnlockableArea* area : engine().scene().FindObjectsOfType<UnlockableArea>()) {
+    const ResourceCollector* pad = area->collectArea();
+    if (area->state() != UnlockAreaState::InProgress || !pad) continue;
+    const glm::vec3 at = pad->transform().position();
+    if (glm::length(Ground(at - target)) > kClear) pads_.push_back(at);  // the one walked to is wanted
+  }
+  if (pads_.empty()) return;
+  for (size_t i = 1; i < path_.corners.size() && path_.corners.size() < 32; ++i) {
+    const glm::vec3 a = path_.corners[i - 1], b = path_.corners[i];
+    const glm::vec3 ab = Ground(b - a);
+    const float length2 = glm::dot(ab, ab);
+    if (length2 < 1e-6f) continue;
+    for (const glm::vec3& pad : pads_) {
+      const float t = std::clamp(glm::dot(Ground(pad - a), ab) / length2, 0.0f, 1.0f);
+      const glm::vec3 closest = a + ab * t;
+      const glm::vec3 away = Ground(closest - pad);
+      if (glm::length(away) >= kClear || t <= 0.0f || t >= 1.0f) continue;
+      const glm::vec3 side = glm::length(away) > 1e-3f ? glm::normalize(away)
+                                                       : glm::normalize(glm::vec3(-ab.z, 0.0f, ab.x));
+      glm::vec3 detour = pad + side * (kClear + 0.2f);
+      detour.y = closest.y;
+      path_.corners.insert(path_.corners.begin() + static_cast<std::ptrdiff_t>(i), detour);
+      break;  // the new legs are looked at in turn
+    }
+  }
 }
 
 void Autoplay::ResetWalk() {
