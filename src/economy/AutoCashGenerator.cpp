@@ -1,5 +1,7 @@
 #include "economy/AutoCashGenerator.h"
 
+#include "economy/CashLedger.h"
+
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -84,7 +86,9 @@ void AutoCashGenerator::Drop() {
   if (!note->Create(from, to, value, landed)) {
     thrownTotal_ -= value;
     inFlight_ -= value;
+    return;
   }
+  CashLedger::CashIn(value);
 }
 
 }  // namespace clinic

@@ -1,0 +1,21 @@
+#include "economy/CashLedger.h"
+
+#include <algorithm>
+
+#include "platform/base/Statics.h"
+
+namespace clinic {
+namespace {
+const bool kLedgerReset = Statics::Register(&CashLedger::ResetStatics);
+}  // namespace
+
+void CashLedger::CashIn(int amount) { cashIn_ += std::max(amount, 0); }
+
+void CashLedger::PatientPaid() { ++patientsPaid_; }
+
+void CashLedger::ResetStatics() {
+  cashIn_ = 0;
+  patientsPaid_ = 0;
+}
+
+}  // namespace clinic
