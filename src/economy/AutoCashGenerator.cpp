@@ -1,11 +1,10 @@
 #include "economy/AutoCashGenerator.h"
 
-#include "economy/CashLedger.h"
-
 #include <algorithm>
 #include <climits>
 #include <string>
 
+#include "economy/CashLedger.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/ContentError.h"
 #include "platform/time/Time.h"
