@@ -87,7 +87,7 @@ void AutoCashGenerator::Drop() {
     inFlight_ -= value;
     return;
   }
-  CashLedger::CashIn(value);
+  CashLedger::CashIn(value, CashLedger::Source::Donation);
 }
 
 }  // namespace clinic

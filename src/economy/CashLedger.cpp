@@ -9,12 +9,17 @@ namespace {
 const bool kLedgerReset = Statics::Register(&CashLedger::ResetStatics);
 }  // namespace
 
-void CashLedger::CashIn(int amount) { cashIn_ += std::max(amount, 0); }
+void CashLedger::CashIn(int amount, Source source) {
+  const int paid = std::max(amount, 0);
+  cashIn_ += paid;
+  if (source == Source::Patient) patientCash_ += paid;
+}
 
 void CashLedger::PatientPaid() { ++patientsPaid_; }
 
 void CashLedger::ResetStatics() {
   cashIn_ = 0;
+  patientCash_ = 0;
   patientsPaid_ = 0;
 }
 
