@@ -5,6 +5,9 @@
 #include "core/ItemType.h"
 #include "customers/CustomerData.h"
 #include "customers/CustomerGuider.h"
+#include "customers/Emoji.h"
+#include "platform/interface/Image.h"
+#include "platform/interface/Text.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Random.h"
 #include "platform/scene/GameObject.h"
@@ -35,7 +38,55 @@ void Behaviour_GetItem::StartTask() {
   Items.clear();
   ReceptPrice = 0;
   currentShelf = Ref<ItemShelf>();
+  // An emoji of an earlier visit may be showing over somebody else by now.
+  if (!ShownEmoji()) spawnedEmoji = Ref<Emoji>();
+  if (enterEmojies.empty()) {
+    ShowBubble(true, true);
+  } else if (GameObject* ui = UI.get()) {
+    if (Transform* parent = ui->transform().parent()) parent->gameObject().SetActive(false);
+  }
   PlanVisit();
+}
+
+void Behaviour_GetItem::FinishTask() {
+  ShowBubble(false, false);
+  Behaviour::FinishTask();
+}
+
+Transform& Behaviour_GetItem::EmojiBase() const {
+  Transform* point = emojiPoint.get();
+  return point ? *point : transform();
+}
+
+Emoji* Behaviour_GetItem::ShownEmoji() const {
+  Emoji* e = spawnedEmoji.get();
+  if (!e || !e->gameObject().activeSelf() || e->transform().parent() != &EmojiBase()) return nullptr;
+  return e;
+}
+
+void Behaviour_GetItem::SpawnEmoji() {
+  StopEmoji();
+  if (enterEmojies.empty()) return;
+  Emoji* pick = enterEmojies[static_cast<size_t>(Random::Range(0, static_cast<int>(enterEmojies.size())))].get();
+  if (pick) spawnedEmoji = Ref<Emoji>(pick->Create(&EmojiBase(), true, nullptr));
+}
+
+void Behaviour_GetItem::StopEmoji() {
+  if (Emoji* e = ShownEmoji()) e->Stop();
+  spawnedEmoji = Ref<Emoji>();
+}
+
+void Behaviour_GetItem::ShowBubble(bool show, bool withParent) {
+  GameObject* ui = UI.get();
+  if (!ui) return;
+  if (withParent) {
+    if (Transform* parent = ui->transform().parent()) parent->gameObject().SetActive(show);
+  }
+  ui->SetActive(show);
+}
+
+void Behaviour_GetItem::RefreshBubble() {
+  if (Text* t = count_txt.get()) t->text = CountText();
 }
 
 void Behaviour_GetItem::PlanVisit() {
@@ -84,6 +135,11 @@ void Behaviour_GetItem::SetTargetShelf() {
   max = next.count;
   pickedItemCount = 0;
   pickedItemCount_UI = 0;
+  if (Image* picture = icon.get()) {
+    const ItemType* kind = shelf->Type();
+    picture->sprite = Ref<const Sprite>(kind ? kind->Icon : nullptr);
+  }
+  RefreshBubble();
   if (NavmeshMovement* mover = motor()) {
     mover->Move(shelf->getStandPoint(), [this] { OnReach(); });
   } else {
@@ -98,6 +154,8 @@ void Behaviour_GetItem::OnReach() {
     return;
   }
   StopListening(shelfListen_);
+  ShowBubble(true, true);
+  StopEmoji();
   if (isVIP) {
     shelfListen_ = Listen(shelf->ShelfVIPUpdateEvent, &Behaviour_GetItem::CheckShelf_VIP);
     CheckShelf_VIP();
@@ -175,6 +233,7 @@ void Behaviour_GetItem::ItemReach(ItemTransfer& item) {
   item.transform().SetParent(&StackBase(), true);
   item.SetAlternateRot(true);
   pickedItemCount_UI += 1;
+  RefreshBubble();
   if (NavmeshMovement* mover = motor()) {
     if (Animator* anim = mover->Anim.get()) anim->SetBool("Hold", true);
   }

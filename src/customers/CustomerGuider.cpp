@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "customers/Reception_CheckIn.h"
 #include "platform/scene/Transform.h"
 #include "production/ItemShelf.h"
 
@@ -17,6 +18,12 @@ glm::vec3 CustomerGuider::ExitPos() const {
 glm::vec3 CustomerGuider::BearPos() const {
   const Transform* t = bearPoint.get();
   return t ? t->position() : transform().position();
+}
+
+Reception* CustomerGuider::CheckoutDesk() const { return dynamic_cast<Reception*>(reception_Checkout.get()); }
+
+Reception_CheckIn* CustomerGuider::CheckInDesk() const {
+  return dynamic_cast<Reception_CheckIn*>(reception_CheckIn.get());
 }
 
 bool CustomerGuider::HasPoint() {

@@ -17,6 +17,8 @@
 namespace clinic {
 
 class ItemShelf;
+class Reception;
+class Reception_CheckIn;
 class Transform;
 
 // The one meeting point of the customers: where the exit is, the two desks, the free seats
@@ -31,6 +33,9 @@ class CustomerGuider : public ComponentOf<CustomerGuider> {
   Ref<Transform> bearPoint;
   InterfaceRef<IReception> reception_Checkout;
   InterfaceRef<IReception> reception_CheckIn;
+  // The two desks as the customers use them; none when absent.
+  Reception* CheckoutDesk() const;
+  Reception_CheckIn* CheckInDesk() const;
 
   // Raised each time a seat becomes free.
   Event<> PointAddEvent;
