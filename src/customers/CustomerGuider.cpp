@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "customers/Reception_CheckIn.h"
+#include "customers/SitPoint.h"
 #include "platform/scene/Transform.h"
 #include "production/ItemShelf.h"
 
@@ -27,25 +28,25 @@ Reception_CheckIn* CustomerGuider::CheckInDesk() const {
 }
 
 bool CustomerGuider::HasPoint() {
-  std::erase_if(availableSits, [](const InterfaceRef<ISitPoint>& s) { return s.get() == nullptr; });
+  std::erase_if(availableSits, [](const Ref<SitPoint>& s) { return !s; });
   return !availableSits.empty();
 }
 
-void CustomerGuider::AddSit(ISitPoint& point, int index) {
-  for (const InterfaceRef<ISitPoint>& s : availableSits) {
+void CustomerGuider::AddSit(SitPoint& point, int index) {
+  for (const Ref<SitPoint>& s : availableSits) {
     if (s.get() == &point) return;
   }
   if (index >= 0 && index < static_cast<int>(availableSits.size())) {
-    availableSits.insert(availableSits.begin() + index, InterfaceRef<ISitPoint>(point));
+    availableSits.insert(availableSits.begin() + index, Ref<SitPoint>(&point));
   } else {
-    availableSits.push_back(InterfaceRef<ISitPoint>(point));
+    availableSits.push_back(Ref<SitPoint>(&point));
   }
   if (PointAddEvent.HasListeners()) PointAddEvent.Invoke();
 }
 
-ISitPoint* CustomerGuider::GetPoint() {
+SitPoint* CustomerGuider::GetPoint() {
   if (!HasPoint()) return nullptr;
-  ISitPoint* point = availableSits.front().get();
+  SitPoint* point = availableSits.front().get();
   availableSits.erase(availableSits.begin());
   return point;
 }

@@ -6,7 +6,6 @@
 
 #include "core/WeightedList.h"
 #include "customers/IReception.h"
-#include "customers/ISitPoint.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/InterfaceRef.h"
@@ -19,6 +18,7 @@ namespace clinic {
 class ItemShelf;
 class Reception;
 class Reception_CheckIn;
+class SitPoint;
 class Transform;
 
 // The one meeting point of the customers: where the exit is, the two desks, the free seats
@@ -40,7 +40,7 @@ class CustomerGuider : public ComponentOf<CustomerGuider> {
   // Raised each time a seat becomes free.
   Event<> PointAddEvent;
   // Free seats, handed out from the front.
-  Runtime<std::vector<InterfaceRef<ISitPoint>>> availableSits;
+  Runtime<std::vector<Ref<SitPoint>>> availableSits;
   // The shelves, weighted so that successive customers spread over them.
   Runtime<WeightedList<Ref<ItemShelf>>> Shelves;
 
@@ -51,9 +51,9 @@ class CustomerGuider : public ComponentOf<CustomerGuider> {
   bool HasPoint();
   // Makes a seat free at list position `index` (appended past the end); a seat already
   // free is left where it is and nothing is raised.
-  void AddSit(ISitPoint& point, int index);
+  void AddSit(SitPoint& point, int index);
   // Takes the first free seat; none when there is none.
-  ISitPoint* GetPoint();
+  SitPoint* GetPoint();
 
   void AddShelf(ItemShelf& shelf);
   // A weighted pick among the living shelves not in `exception`; none when there is none.

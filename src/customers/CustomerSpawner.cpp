@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "camera/CameraFocusManager.h"
 #include "core/ScriptableBool.h"
 #include "customers/BehaviourManager.h"
 #include "customers/CustomerData.h"
@@ -102,7 +103,15 @@ BehaviourManager* CustomerSpawner::SpawnZombie() {
     if (CustomerSpawner* spawner = self.get()) spawner->ZombieCheck();
   });
   latestZombie = Ref<BehaviourManager>(zombie);
+  if (zombie) Invoke("ZoomOnZombie", kZoomDelay);
   return zombie;
+}
+
+void CustomerSpawner::ZoomOnZombie() {
+  BehaviourManager* zombie = latestZombie.get();
+  if (!zombie || !zombie->gameObject().activeInHierarchy()) return;
+  CameraFocusManager::SetTemporaryFocus(&zombie->transform(), nullptr, true, kZoomDuration, kZoomAfterPanelDelay,
+                                        glm::vec3(0.0f), kZoomSpeed);
 }
 
 void CustomerSpawner::ZombieTimer() {

@@ -57,6 +57,13 @@ class CustomerSpawner : public ComponentOf<CustomerSpawner> {
   void ZombieTimer();
   // Schedules the zombie timer after a random delay.
   void ZombieCheck();
+  // The camera shows the zombie spawned last for a moment (kZoomDelay after it came).
+  void ZoomOnZombie();
+
+  static constexpr float kZoomDelay = 1.0f;
+  static constexpr float kZoomDuration = 2.0f;
+  static constexpr float kZoomAfterPanelDelay = 0.2f;
+  static constexpr float kZoomSpeed = 2.5f;
 
   void Awake() override;
   void Start() override;
@@ -65,6 +72,7 @@ class CustomerSpawner : public ComponentOf<CustomerSpawner> {
   static void DeclareMethods(MethodTable& m) {
     m.Add<&CustomerSpawner::CheckCustomerSpawn>("CheckCustomerSpawn");
     m.Add<&CustomerSpawner::ZombieTimer>("ZombieTimer");
+    m.Add<&CustomerSpawner::ZoomOnZombie>("ZoomOnZombie");
   }
 
  private:

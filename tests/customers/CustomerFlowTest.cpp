@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "customers/CustomerFixture.h"
+#include "customers/SitPoint.h"
 #include "platform/base/ContentError.h"
 #include "production/Factory.h"
 
@@ -170,15 +171,13 @@ TEST_F(CustomerGuiderTest, AFactoryOffersItsConnectedShelfOnceWhenBoughtAndNotBe
   EXPECT_EQ(guide->Shelves.Count(), 1);
 }
 
-class Seat : public ComponentOf<Seat>, public ISitPoint {};
-
 TEST_F(CustomerGuiderTest, SeatsAreHandedOutFromTheFrontAtTheirPreferredPlace) {
-  Seat *s1 = nullptr, *s2 = nullptr, *s3 = nullptr;
+  SitPoint *s1 = nullptr, *s2 = nullptr, *s3 = nullptr;
   Build([&](Scene&) {
     Floor();
-    s1 = &Node("S1").AddComponent<Seat>();
-    s2 = &Node("S2").AddComponent<Seat>();
-    s3 = &Node("S3").AddComponent<Seat>();
+    s1 = &Node("S1").AddComponent<SitPoint>();
+    s2 = &Node("S2").AddComponent<SitPoint>();
+    s3 = &Node("S3").AddComponent<SitPoint>();
   });
   int raised = 0;
   guide->PointAddEvent.Add([&] { ++raised; });
