@@ -98,7 +98,7 @@ class RunClinicGoal : public Autoplay::Goal {
     std::string_view name() const override { return "empty the waste"; }
     bool Update(Autoplay& bot) override {
       Container* carrier = bot.Carrier();
-      const ItemType* waste = AssetRegistry::Instance().Find<ItemType>("Waste");
+      ItemType* waste = AssetRegistry::Instance().Find<ItemType>("Waste");
       if (!carrier || !waste || carrier->getItemCount(waste) <= 0) return true;
       bot.StandAt(kTrashStand);
       return false;
@@ -109,7 +109,7 @@ class RunClinicGoal : public Autoplay::Goal {
     Container* carrier = bot.Carrier();
     if (!carrier) return nullptr;
     auto held = [&](const char* kind) {
-      const ItemType* type = AssetRegistry::Instance().Find<ItemType>(kind);
+      ItemType* type = AssetRegistry::Instance().Find<ItemType>(kind);
       return type ? carrier->getItemCount(type) : 0;
     };
     ItemHoarder* gauze = FindPile(bot, places::kGauzePile.name);

@@ -166,7 +166,7 @@ void RegisterEmoji(AssetRegistry& r, const std::string& face) {
   Animation& anim = root.AddComponent<Animation>();
   anim.clips = {ScaleClip("Emoji_Open", 0.0f, 1.0f, 0.25f), ScaleClip("Emoji_Close", 1.0f, 0.0f, 0.2f)};
   Emoji& emoji = root.AddComponent<Emoji>();
-  emoji.anim = Ref<Animation>(&anim);
+  emoji.openDuration = 1.4f;
   emoji.initialPoolSize = 3;
 }
 
@@ -238,6 +238,7 @@ void RegisterZombie(AssetRegistry& r) {
   eat.benchUI = Ref<GameObject>(&bed.panel);
   eat.heal_ps = Ref<ParticleSystem>(&HealEffect(b, w.root));
   CharSwap& swap = w.root.AddComponent<CharSwap>();
+  swap.glowColor = {0.6f, 1.0f, 0.7f, 1.0f};
   swap.firstChar = Ref<GameObject>(&zombie.gameObject());
   swap.SwapChar = Ref<GameObject>(&person.gameObject());
   GameObject& burst = b.Object("SwapBurst", {0.0f, 1.0f, 0.0f}, &w.root);

@@ -99,8 +99,7 @@ Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
       .castShadows = false;
   InteractZone& zone = zoneNode.AddComponent<InteractZone>();
   zone.col = Ref<Collider>(&box);
-  checkOut.Listen(zone.TriggerEnter, [&checkOut](Container&) { checkOut.OnPlayerEnter(true); });
-  checkOut.Listen(zone.TriggerExit, [&checkOut](Container&) { checkOut.OnPlayerEnter(false); });
+  checkOut.playerZone = Ref<InteractZone>(&zone);
   return {&checkIn, &checkOut};
 }
 
@@ -220,8 +219,8 @@ ClinicPlaces BuildWorld1Customers(SceneBuilder& b) {
   CustomerGuider& guide = guideNode.AddComponent<CustomerGuider>();
   guide.exitPoint = Ref<Transform>(&b.Object("Exit", kSpawn.exit, &guideNode).transform());
   guide.bearPoint = Ref<Transform>(&b.Object("BearPoint", kSpawn.bearPoint, &guideNode).transform());
-  guide.reception_CheckIn = Ref<Reception_CheckIn>(desks.checkIn);
-  guide.reception_Checkout = Ref<Reception>(desks.checkOut);
+  guide.reception_CheckIn = InterfaceRef<IReception>(desks.checkIn);
+  guide.reception_Checkout = InterfaceRef<IReception>(desks.checkOut);
 
   GameObject& spawnerNode = b.Object("CustomerSpawner", kSpawn.spawner, &clinic);
   CustomerSpawner& spawner = spawnerNode.AddComponent<CustomerSpawner>();

@@ -6,7 +6,6 @@
 #include "customers/BehaviourManager.h"
 #include "customers/Behaviour_Eat.h"
 #include "customers/Behaviour_GetItem.h"
-#include "production/ItemShelf.h"  // the shopping plan names its shelves
 #include "customers/CustomerGuider.h"
 #include "customers/Emoji.h"
 #include "customers/Reception.h"
