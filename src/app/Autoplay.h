@@ -160,7 +160,11 @@ class Autoplay : public EngineSubsystem {
   Ref<Transform> player_;
   // The walk.
   NavMeshPath path_;
-  std::vector<glm::vec3> pads_;  // open pads the walk keeps clear of
+  struct Avoid {
+    glm::vec3 at;
+    float clear;  // the walk keeps this far from `at`
+  };
+  std::vector<Avoid> avoid_;
   size_t corner_ = 1;           // the corner being walked to
   glm::vec3 target_{0.0f};
   bool hasTarget_ = false;

@@ -106,7 +106,6 @@ void BuildFloorPlan(SceneBuilder& b) {
   GameObject& furniture = b.Object("Furniture", {}, &level);
   b.Block("Rail", {-17.25f, 0, 5}, {4.5f, 0.9f, 0.6f}, kPalette.metal, 0, &furniture);
   b.Block("TruckBay", {-17.5f, 0, -5}, {2.2f, 0.05f, 4.5f}, kPalette.bay, 0, &furniture);
-  b.Post("TrashCan", {3, 0, -11}, 0.5f, 1.0f, kPalette.bin, PrimitiveShape::Cylinder, &furniture);
   b.Block("Bench", {-3, 0, -16.6f}, {2.0f, 0.5f, 0.6f}, kPalette.desk, 0, &furniture);
 
   GameObject& outside = b.Object("Outside", {}, &level);

@@ -6,6 +6,8 @@
 #include "content/Tuning.h"
 #include "content/World1Pieces.h"
 #include "content/World1Places.h"
+#include "activities/TrashCan.h"
+#include "core/ItemType.h"
 #include "core/ScriptableBool.h"
 #include "customers/BehaviourManager.h"
 #include "customers/CustomerData.h"
@@ -209,11 +211,32 @@ InterestPoint& HealingGarden(SceneBuilder& b, GameObject& parent) {
   return point;
 }
 
+// The trash can in the lobby: a carrier standing at it empties its waste (and anything
+// else it carries of the accepted kinds) into it.
+void BuildTrashCan(SceneBuilder& b, GameObject& parent) {
+  GameObject& node = b.Post("TrashCan", {3, 0, -11}, 0.5f, 1.0f, kPalette.bin, PrimitiveShape::Cylinder, &parent);
+  b.Shape(node, PrimitiveShape::Cylinder, {1.1f, 0.1f, 1.1f}, {0.25f, 0.45f, 0.3f, 1}, {0.0f, 1.02f, 0.0f});
+  BoxCollider& zone = node.AddComponent<BoxCollider>();
+  zone.isTrigger = true;
+  zone.center = {0.0f, 1.0f, 0.9f};
+  zone.size = {2.2f, 2.0f, 2.2f};
+  GameObject& mouth = b.Object("Mouth", {3, 1.1f, -11}, &node);
+  TrashCan& can = node.AddComponent<TrashCan>();
+  can.recycleRate = 0.1f;
+  for (const char* kind : {"Waste", "Litter", "Gauze", "Herb", "Vial", "Bandage", "Pill"}) {
+    can.recycleTypes.push_back(&Asset<ItemType>(kind));
+  }
+  can.collectPoint = Ref<Transform>(&mouth.transform());
+  can.workerStandPos = {0.0f, 0.0f, 1.0f};
+}
+
 }  // namespace
 
 ClinicPlaces BuildWorld1Customers(SceneBuilder& b) {
   GameObject& clinic = b.Object("Customers");
   const Desks desks = BuildDesks(b, clinic);
+
+  BuildTrashCan(b, clinic);
 
   GameObject& guideNode = b.Object("CustomerGuide", {}, &clinic);
   CustomerGuider& guide = guideNode.AddComponent<CustomerGuider>();
