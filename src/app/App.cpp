@@ -124,6 +124,7 @@ bool SetUpSession(Engine& engine, const AppOptions& options, uint64_t seed,
     Autoplay& bot = engine.Subsystem<Autoplay>();
     bot.AddWorld1Tour();
     bot.AddWorld1Economy();
+    bot.AddWorld1Business();
   }
   if (!options.recordFile.empty()) {
     tools.recorder = &engine.Subsystem<InputRecorder>();

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "activities/TrashCan.h"
 #include "camera/DragTutorial.h"
 #include "content/Tuning.h"
 #include "content/World1Places.h"
@@ -226,6 +227,11 @@ void Autoplay::AddWorld1Economy() {
   AddGoal(BuyArea("Area_WardA"));
 }
 
+void Autoplay::AddWorld1Business() {
+  AddGoal(RunClinic({"Area_Cashier", "Area_Donation", "Area_Waiting1", "Area_WardB", "Area_Stocker", "Area_Cleaner",
+                     "Area_Plants"}));
+}
+
 Container* Autoplay::Carrier() {
   Transform* player = Player();
   return player ? player->gameObject().GetComponent<Container>() : nullptr;
@@ -298,10 +304,49 @@ void Autoplay::Plan(const glm::vec3& from, const glm::vec3& target) {
     path_.corners.push_back(from);
     path_.corners.push_back(target);
   }
+  AvoidPads(target);
   corner_ = 1;
   target_ = target;
   hasTarget_ = true;
   nextPlan_ = Time::frameCount() + kReplanFrames;
+}
+
+void Autoplay::AvoidPads(const glm::vec3& target) {
+  // A player walks around what they do not mean to use: the pads of areas they are not
+  // buying (stepping on one pays into it) and the trash can (standing at it empties the
+  // hands). A leg that passes too close gets a corner beside the spot.
+  constexpr float kPadClear = content::kPadRadius + content::kMotor.radius + 0.35f;
+  constexpr float kBinClear = 1.1f + content::kMotor.radius + 0.4f;  // the can's zone reaches 1.1 around it
+  avoid_.clear();
+  for (UnlockableArea* area : engine().scene().FindObjectsOfType<UnlockableArea>()) {
+    const ResourceCollector* pad = area->collectArea();
+    if (area->state() != UnlockAreaState::InProgress || !pad) continue;
+    avoid_.push_back({pad->transform().position(), kPadClear});
+  }
+  for (TrashCan* can : engine().scene().FindObjectsOfType<TrashCan>()) {
+    avoid_.push_back({can->transform().position() + glm::vec3(0.0f, 0.0f, 0.9f), kBinClear});
+  }
+  // The spot walked to is wanted.
+  std::erase_if(avoid_, [&](const Avoid& a) { return glm::length(Ground(a.at - target)) <= a.clear + 0.3f; });
+  if (avoid_.empty()) return;
+  for (size_t i = 1; i < path_.corners.size() && path_.corners.size() < 32; ++i) {
+    const glm::vec3 a = path_.corners[i - 1], b = path_.corners[i];
+    const glm::vec3 ab = Ground(b - a);
+    const float length2 = glm::dot(ab, ab);
+    if (length2 < 1e-6f) continue;
+    for (const Avoid& spot : avoid_) {
+      const float t = std::clamp(glm::dot(Ground(spot.at - a), ab) / length2, 0.0f, 1.0f);
+      const glm::vec3 closest = a + ab * t;
+      const glm::vec3 away = Ground(closest - spot.at);
+      if (glm::length(away) >= spot.clear || t <= 0.0f || t >= 1.0f) continue;
+      const glm::vec3 side = glm::length(away) > 1e-3f ? glm::normalize(away)
+                                                       : glm::normalize(glm::vec3(-ab.z, 0.0f, ab.x));
+      glm::vec3 detour = spot.at + side * (spot.clear + 0.2f);
+      detour.y = closest.y;
+      path_.corners.insert(path_.corners.begin() + static_cast<std::ptrdiff_t>(i), detour);
+      break;  // the new legs are looked at in turn
+    }
+  }
 }
 
 void Autoplay::ResetWalk() {

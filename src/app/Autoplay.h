@@ -89,6 +89,11 @@ class Autoplay : public EngineSubsystem {
   // when the stack holds nothing for a second.
   static std::unique_ptr<Goal> CollectCash(std::string stack, glm::vec3 stand);
 
+  // Runs the open clinic for good: stocks the bandage shelf from the truck through the
+  // table, serves and collects at the check-out desk, clears the beds' plates at the trash
+  // can, and buys the areas of `wishlist` in order as the cash in hand pays for each.
+  static std::unique_ptr<Goal> RunClinic(std::vector<std::string> wishlist);
+
   explicit Autoplay(Engine& engine);
 
   void AddGoal(std::unique_ptr<Goal> goal);
@@ -97,6 +102,9 @@ class Autoplay : public EngineSubsystem {
   // The first purchases of world 1: the bandage lab, two loads of gauze for its table and
   // the shelf stocked with its bandages, the check-out desk's cash, then ward A.
   void AddWorld1Economy();
+  // Then run the clinic on the cash it earns (RunClinic), buying the areas that need no
+  // further production line.
+  void AddWorld1Business();
 
   size_t goalCount() const { return goals_.size(); }
   size_t goalsDone() const { return current_; }
@@ -140,6 +148,7 @@ class Autoplay : public EngineSubsystem {
 
  private:
   void Plan(const glm::vec3& from, const glm::vec3& target);
+  void AvoidPads(const glm::vec3& target);
   void ResetWalk();
 
   InputScript& script_;
@@ -151,6 +160,11 @@ class Autoplay : public EngineSubsystem {
   Ref<Transform> player_;
   // The walk.
   NavMeshPath path_;
+  struct Avoid {
+    glm::vec3 at;
+    float clear;  // the walk keeps this far from `at`
+  };
+  std::vector<Avoid> avoid_;
   size_t corner_ = 1;           // the corner being walked to
   glm::vec3 target_{0.0f};
   bool hasTarget_ = false;

@@ -9,6 +9,7 @@
 
 #include "core/Inventory.h"
 #include "core/ItemType.h"
+#include "economy/CashLedger.h"
 #include "economy/UnlockableArea.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/Engine.h"
@@ -52,6 +53,8 @@ void PlayReport::Begin(uint64_t seed, std::vector<TourPlace> places) {
   begun_ = true;
   startFrame_ = Time::frameCount();
   startTime_ = Time::timeAsDouble();
+  startServed_ = CashLedger::patientsPaid();
+  startEarned_ = CashLedger::patientCash();
   wallStart_ = std::chrono::steady_clock::now();
   places_ = std::move(places);
   seen_.assign(places_.size(), false);
@@ -81,6 +84,8 @@ PlayReport::Summary PlayReport::Collect() const {
   s.seed = seed_;
   s.frames = Time::frameCount() - startFrame_;
   s.gameSeconds = std::round((Time::timeAsDouble() - startTime_) * 1000.0) / 1000.0;
+  s.customersServed = CashLedger::patientsPaid() - startServed_;
+  s.cashEarned = CashLedger::patientCash() - startEarned_;
   s.placesVisited = visited_;
   s.placesTotal = static_cast<int>(places_.size());
   const AssetRegistry& registry = AssetRegistry::Instance();
@@ -129,6 +134,8 @@ std::string PlayReport::ToJson(const Summary& s) {
   list(out, s.areasBought);
   out += ", \"customers_served\": ";
   out += std::to_string(s.customersServed);
+  out += ", \"cash_earned\": ";
+  out += std::to_string(s.cashEarned);
   out += ", \"tutorial_step\": ";
   out += std::to_string(s.tutorialStep);
   out += ", \"places_visited\": ";

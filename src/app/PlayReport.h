@@ -35,7 +35,8 @@ class PlayReport : public EngineSubsystem {
     long long cash = 0;        // the cash held (the currency inventory)
     long long gems = 0;        // the gems held
     std::vector<std::string> areasBought;  // ids of the areas bought (none can be bought yet)
-    int customersServed = 0;   // no customers come yet
+    int customersServed = 0;   // patients who paid (zombies included)
+    long long cashEarned = 0;  // cash the patients paid in (bills and tips)
     int tutorialStep = 0;      // the game has no tutorial yet
     float playerPosition[3] = {0.0f, 0.0f, 0.0f};  // where the player stands at the end
   };
@@ -60,6 +61,8 @@ class PlayReport : public EngineSubsystem {
   bool begun_ = false;
   uint64_t startFrame_ = 0;
   double startTime_ = 0.0;
+  int startServed_ = 0;
+  long long startEarned_ = 0;
   std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
   std::vector<TourPlace> places_;
   std::vector<bool> seen_;

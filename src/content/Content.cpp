@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Assets.h"
+#include "content/CustomerTemplates.h"
 #include "content/Icons.h"
 #include "content/ItemTemplates.h"
 #include "content/StartScenes.h"
@@ -19,6 +20,7 @@ void RegisterAll() {
   RegisterIcons();
   RegisterTemplates(registry);
   RegisterItemTemplates(registry);
+  RegisterCustomerTemplates(registry);
   registry.MarkAuthored();
 }
 

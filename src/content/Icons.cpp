@@ -295,6 +295,80 @@ void SpeechBubble(Painter& p) {
 
 void PadRing(Painter& p) { p.Fill(Ring({0.5f, 0.5f}, 0.47f, 0.37f), Rgb(1, 1, 1)); }
 
+
+// ---- Faces for the emoji bubbles over the patients' heads. ----
+
+void Face(Painter& p, glm::vec4 skin) {
+  p.Fill(Circle({0.5f, 0.5f}, 0.44f), Rgb(0.35f, 0.25f, 0.10f));
+  p.Fill(Circle({0.5f, 0.5f}, 0.41f), skin);
+}
+void Eyes(Painter& p, float y = 0.60f) {
+  for (float x : {0.36f, 0.64f}) p.Fill(Ellipse({x, y}, {0.045f, 0.07f}, 0.0f), Rgb(0.25f, 0.17f, 0.08f));
+}
+// A smile: the lower half of a ring.
+void Smile(Painter& p, float width) {
+  p.Fill(Both(Ring({0.5f, 0.46f}, width, width - 0.05f), [](glm::vec2 q) { return q.y < 0.42f; }),
+         Rgb(0.45f, 0.20f, 0.10f));
+}
+
+void Sick(Painter& p) {
+  Face(p, Rgb(0.70f, 0.86f, 0.48f));
+  Eyes(p);
+  p.Fill(Capsule({0.34f, 0.32f}, {0.44f, 0.36f}, 0.025f), Rgb(0.25f, 0.40f, 0.15f));
+  p.Fill(Capsule({0.44f, 0.36f}, {0.56f, 0.30f}, 0.025f), Rgb(0.25f, 0.40f, 0.15f));
+  p.Fill(Capsule({0.56f, 0.30f}, {0.66f, 0.34f}, 0.025f), Rgb(0.25f, 0.40f, 0.15f));
+}
+
+void Hurt(Painter& p) {
+  Face(p, Rgb(1.0f, 0.84f, 0.30f));
+  Eyes(p);
+  p.Fill(Ellipse({0.5f, 0.30f}, {0.10f, 0.06f}, 0.0f), Rgb(0.45f, 0.20f, 0.10f));
+  p.Fill(RoundRect({0.66f, 0.74f}, {0.16f, 0.06f}, 0.03f, 30.0f), Rgb(0.96f, 0.86f, 0.74f));
+  p.Fill(RoundRect({0.66f, 0.74f}, {0.05f, 0.045f}, 0.01f, 30.0f), Rgb(0.99f, 0.95f, 0.90f));
+}
+
+void Fever(Painter& p) {
+  Face(p, Rgb(1.0f, 0.62f, 0.45f));
+  Eyes(p);
+  p.Fill(Ellipse({0.5f, 0.30f}, {0.07f, 0.05f}, 0.0f), Rgb(0.45f, 0.20f, 0.10f));
+  p.Fill(Capsule({0.62f, 0.30f}, {0.86f, 0.12f}, 0.035f), Rgb(0.96f, 0.96f, 0.98f));
+  p.Fill(Circle({0.86f, 0.12f}, 0.05f), Rgb(0.90f, 0.20f, 0.20f));
+}
+
+void Happy(Painter& p) {
+  Face(p, Rgb(1.0f, 0.84f, 0.30f));
+  Eyes(p);
+  Smile(p, 0.24f);
+}
+
+void Relieved(Painter& p) {
+  Face(p, Rgb(1.0f, 0.84f, 0.30f));
+  for (float x : {0.36f, 0.64f}) {
+    p.Fill(Both(Ring({x, 0.62f}, 0.07f, 0.04f), [](glm::vec2 q) { return q.y < 0.60f; }), Rgb(0.25f, 0.17f, 0.08f));
+  }
+  Smile(p, 0.18f);
+  for (float x : {0.26f, 0.74f}) p.Fill(Circle({x, 0.44f}, 0.06f), Rgb(1.0f, 0.60f, 0.55f, 0.8f));
+}
+
+void Spare(Painter& p) {
+  const glm::vec4 red = Rgb(0.92f, 0.28f, 0.36f);
+  p.Fill(Circle({0.35f, 0.60f}, 0.20f), red);
+  p.Fill(Circle({0.65f, 0.60f}, 0.20f), red);
+  p.Fill(Polygon({{0.16f, 0.54f}, {0.84f, 0.54f}, {0.50f, 0.12f}}), red);
+  p.Fill(Ellipse({0.32f, 0.66f}, {0.05f, 0.08f}, -30.0f), Rgb(1, 1, 1, 0.6f));
+}
+
+// A bed seen from the side, for the bubble of a patient waiting for one.
+void Bed(Painter& p) {
+  const glm::vec4 frame = Rgb(0.40f, 0.55f, 0.75f);
+  p.Fill(RoundRect({0.5f, 0.40f}, {0.40f, 0.07f}, 0.03f), frame);
+  p.Fill(RoundRect({0.14f, 0.48f}, {0.05f, 0.24f}, 0.02f), frame);
+  p.Fill(RoundRect({0.86f, 0.40f}, {0.05f, 0.16f}, 0.02f), frame);
+  p.Fill(RoundRect({0.52f, 0.52f}, {0.32f, 0.06f}, 0.04f), Rgb(0.96f, 0.96f, 0.98f));
+  p.Fill(RoundRect({0.28f, 0.62f}, {0.09f, 0.05f}, 0.04f), Rgb(0.98f, 0.98f, 1.0f));
+  p.Fill(RoundRect({0.60f, 0.60f}, {0.24f, 0.06f}, 0.04f), Rgb(0.55f, 0.80f, 0.95f));
+}
+
 struct Picture {
   const char* name;
   void (*paint)(Painter&);
@@ -309,7 +383,10 @@ constexpr Picture kPictures[] = {
     {"Pill", &Pill, kIconSize, kIconSize},       {"Syrup", &Syrup, kIconSize, kIconSize},
     {"Waste", &Waste, kIconSize, kIconSize},     {"Litter", &Litter, kIconSize, kIconSize},
     {"Particle", &Particle, 32, 32},             {"SpeechBubble", &SpeechBubble, 128, 64},
-    {"PadRing", &PadRing, kIconSize, kIconSize},
+    {"PadRing", &PadRing, kIconSize, kIconSize}, {"Sick", &Sick, kIconSize, kIconSize},
+    {"Hurt", &Hurt, kIconSize, kIconSize},       {"Fever", &Fever, kIconSize, kIconSize},
+    {"Happy", &Happy, kIconSize, kIconSize},     {"Relieved", &Relieved, kIconSize, kIconSize},
+    {"Spare", &Spare, kIconSize, kIconSize},     {"Bed", &Bed, kIconSize, kIconSize},
 };
 
 std::string ImageName(std::string_view name) {

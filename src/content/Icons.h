@@ -10,7 +10,9 @@ namespace clinic::content {
 // Wood, Aloe, Gauze, Herb, Vial, Bandage, Pill, Syrup, Waste, Litter), the particles' soft
 // disc ("Particle", also the image every ParticleSystem draws), a speech bubble
 // ("SpeechBubble": a rounded panel with its tail at the bottom middle, for world-space
-// dialog canvases) and the ring of price boards and pads ("PadRing").
+// dialog canvases), the ring of price boards and pads ("PadRing"), the patients' faces
+// (arriving: "Sick", "Hurt", "Fever"; healed: "Happy", "Relieved", "Spare") and a bed
+// ("Bed", over a patient waiting for one).
 //
 // Each picture `N` is the ImageLibrary image "icon_N" (the particle's is
 // ParticleSystem::kImage) and the white Sprite asset "NIcon" in the AssetRegistry, the

@@ -43,6 +43,7 @@ void RegisterCharacterAnimations(AssetRegistry& r) {
   c.AddParameter("Hold", Type::Bool);
   c.AddParameter("Eat", Type::Bool);
   c.AddParameter("Mirrored", Type::Bool);
+  c.AddParameter("Write", Type::Trigger);  // the desk clerk writes a customer in
   auto& body = c.AddLayer("Body");
   body.AddState("Idle", 2.0f);
   body.AddState("Walk", 0.8f);

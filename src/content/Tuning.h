@@ -187,6 +187,51 @@ struct WalkerTuning {
 inline constexpr WalkerTuning kWalker{2.8f, 8.0f, 0.35f, 0.15f, 8.0f};
 
 // Flat colours that read well from the tilted camera.
+// The customers: how they walk, shop, lie in bed and pay; the zombie walks slower.
+struct CustomerTuning {
+  float speed, zombieSpeed, rotationSpeed, radius, stoppingDistance, acceleration;
+  float pickRate, stackDistance;  // seconds between two items taken; height of a carried item
+  float eatRate;                  // seconds per item used up in bed
+  float cashDropRate;             // seconds between two notes paid
+  int tipChance;                  // percent
+};
+inline constexpr CustomerTuning kCustomer{2.8f, 2.2f, 8.0f, 0.35f, 0.15f, 10.0f, 0.6f, 0.25f, 1.5f, 0.12f, 20};
+
+// How many customers the clinic takes in and how much each wants, by customer level.
+inline constexpr std::array<int, 4> kMaxCustomersInside{3, 4, 5, 6};
+inline constexpr std::array<int, 4> kCustomerMaxItems{3, 4, 5, 6};
+
+// When customers come: a spawn check every 4 to 8 s, a zombie every 4 to 6 minutes.
+struct SpawnTuning {
+  glm::vec3 spawner;
+  float range;
+  float checkMin, checkMax;
+  float zombieMin, zombieMax;
+  glm::vec3 exit, bearPoint;
+};
+inline constexpr SpawnTuning kSpawn{{-15, 0, -17}, 2.0f, 4.0f, 8.0f, 240.0f, 360.0f, {16, 0, -18}, {-15, 0, -18}};
+
+// A desk and its waiting line: the line starts `startDistance` in front of the reception
+// point, runs `curveAmount` straight out and bends toward its far end.
+struct DeskTuning {
+  glm::vec3 desk, receptionPoint;
+  float facingYaw;  // degrees: 0 faces +z, 180 faces −z
+  glm::vec3 standPoint, workerStandPoint;
+  float startDistance, curveAmount, lineEndX, lineEndZ;
+};
+inline constexpr DeskTuning kCheckInDesk{{-9, 0, -10.5f}, {-9, 0, -11.2f}, 180.0f, {-9, 0, -11.5f}, {-9, 0, -9.6f},
+                                         0.8f, 2.0f, -13.0f, -16.5f};
+inline constexpr DeskTuning kCheckOutDesk{{9, 0, -10}, {9, 0, -9.4f}, 0.0f, {9, 0, -9.4f}, {9, 0, -11},
+                                          0.6f, 3.0f, 5.0f, -1.0f};
+inline constexpr float kCheckInRate = 2.5f;         // seconds between two calls at check-in
+inline constexpr float kCheckInWaitSeconds = 1.0f;  // a called customer's time at the desk
+
+// A ward's nurse walks a patrol around her base point with short pauses.
+struct NurseTuning {
+  float speed, rotationSpeed, pauseMin, pauseMax;
+};
+inline constexpr NurseTuning kNurse{1.6f, 6.0f, 0.8f, 1.6f};
+
 struct Palette {
   glm::vec4 grass, water, tiles, road, pavement, soil, wardFloor, wall;
   glm::vec4 desk, machine, shelf, metal, bay, bed, bin, bark, leaves, rock;

@@ -104,18 +104,8 @@ void BuildFloorPlan(SceneBuilder& b) {
 
   // The furniture, where it will stand.
   GameObject& furniture = b.Object("Furniture", {}, &level);
-  b.Block("CheckInDesk", {-9, 0, -10.5f}, {2.4f, 1.0f, 0.8f}, kPalette.desk, 0, &furniture);
-  b.Block("CheckOutDesk", {9, 0, -10}, {2.4f, 1.0f, 0.8f}, kPalette.desk, 0, &furniture);
   b.Block("Rail", {-17.25f, 0, 5}, {4.5f, 0.9f, 0.6f}, kPalette.metal, 0, &furniture);
   b.Block("TruckBay", {-17.5f, 0, -5}, {2.2f, 0.05f, 4.5f}, kPalette.bay, 0, &furniture);
-  int bed = 0;
-  for (float x : {-4.0f, -1.0f, 2.0f, 5.0f, 8.0f, 11.0f}) {
-    b.Block("Bed" + std::to_string(bed++), {x, 0, 10}, {1.2f, 0.6f, 2.2f}, kPalette.bed, 0, &furniture);
-  }
-  for (float z : {9.0f, 12.0f}) {
-    b.Block("Bed" + std::to_string(bed++), {-12.5f, 0, z}, {2.2f, 0.6f, 1.2f}, kPalette.bed, 0, &furniture);
-  }
-  b.Post("TrashCan", {3, 0, -11}, 0.5f, 1.0f, kPalette.bin, PrimitiveShape::Cylinder, &furniture);
   b.Block("Bench", {-3, 0, -16.6f}, {2.0f, 0.5f, 0.6f}, kPalette.desk, 0, &furniture);
 
   GameObject& outside = b.Object("Outside", {}, &level);
@@ -372,7 +362,8 @@ void BuildWorld1(Scene& scene) {
   BuildLifecycle(b);
   BuildFloorPlan(b);
   CharacterMotor& motor = BuildPlayer(b);
-  BuildWorld1Stock(b, motor.gameObject(), *motor.graphics->gameObject().GetComponent<Animator>());
+  const ClinicPlaces clinic = BuildWorld1Customers(b);
+  BuildWorld1Stock(b, motor.gameObject(), *motor.graphics->gameObject().GetComponent<Animator>(), clinic);
   GameObject& gameCamera = BuildCameraRig(b);
   BuildStartOfPlay(b, gameCamera);
 }

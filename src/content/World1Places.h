@@ -57,6 +57,33 @@ inline constexpr std::array<glm::vec3, 8> kBeds{{
     {-12.5f, 0.0f, 9.0f}, {-12.5f, 0.0f, 12.0f},
 }};
 
+// A ward: its beds (each bed's node; the patient lies along the bed's forward axis, head at
+// the back), the index its first bed takes in the guide's list, its nurse's base point and
+// patrol (offsets from the base, in world axes) with the one point she rests at.
+struct WardPlace {
+  std::string_view name;
+  int firstBed;    // into kBeds
+  int bedCount;
+  float bedYaw;    // degrees: 0 = forward +z
+  glm::vec3 nurseBase;
+  std::array<glm::vec3, 4> patrol;
+  int restPoint;
+  glm::vec3 curtain;  // the curtain rail's middle
+  float curtainYaw;
+};
+inline constexpr std::array<WardPlace, 3> kWards{{
+    {"WardA", 0, 3, 0.0f, {-1.0f, 0.0f, 7.6f}, {{{-3, 0, 0}, {0, 0, 0}, {3, 0, 0}, {0, 0, -0.8f}}}, 3,
+     {-1.0f, 0.0f, 7.0f}, 0.0f},
+    {"WardB", 3, 3, 0.0f, {8.0f, 0.0f, 7.6f}, {{{-3, 0, 0}, {0, 0, 0}, {3, 0, 0}, {0, 0, -0.8f}}}, 3,
+     {8.0f, 0.0f, 7.0f}, 0.0f},
+    {"WardC", 6, 2, -90.0f, {-10.5f, 0.0f, 10.5f}, {{{0, 0, -1.5f}, {0, 0, 0}, {0, 0, 1.5f}, {0.8f, 0, 0}}}, 3,
+     {-9.8f, 0.0f, 10.5f}, 90.0f},
+}};
+// A bed's plate (its waste pile) and the stand in front of it; its cash stack's corner.
+inline constexpr glm::vec3 kPlateOffset{1.0f, 0.6f, 0.0f};
+inline constexpr glm::vec3 kPlateStandOffset{1.0f, 0.0f, -1.3f};
+inline constexpr glm::vec3 kBedStackCornerOffset{-0.5f, 0.0f, -1.28f};
+
 // A payment pad: the area's id and where the pad lies. The pads stand with the rest of an
 // area's numbers, by id, in Tuning.h (kAreas).
 struct AreaPlace {

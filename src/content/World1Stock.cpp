@@ -9,6 +9,7 @@
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
 #include "content/World1Places.h"
+#include "content/World1Pieces.h"
 #include "core/SaveKey_Manual.h"
 #include "economy/AutoCashGenerator.h"
 #include "economy/AutoUnlocker.h"
@@ -55,103 +56,6 @@ namespace clinic::content {
 namespace {
 
 using namespace places;
-
-template <class T>
-T& Template(const char* name) {
-  GameObject* t = AssetRegistry::Instance().FindTemplate(name);
-  T* c = t ? t->GetComponent<T>() : nullptr;
-  if (!c) MissingAsset(name);
-  return *c;
-}
-
-// A small world-space panel, always square to the camera, `offset` from `parent`'s
-// origin: `text` over `width` × `height` canvas units, with `icon` on its left when given.
-struct Label {
-  Text& text;
-  Image* icon = nullptr;
-};
-Label WorldLabel(SceneBuilder& b, GameObject& parent, std::string name, std::string text, glm::vec3 offset,
-                 float width = 160.0f, float height = 60.0f, int fontSize = 44,
-                 glm::vec4 color = {0.15f, 0.15f, 0.2f, 1}, const Sprite* icon = nullptr) {
-  GameObject& panel = b.Object(std::move(name), parent.transform().position() + offset, &parent);
-  Canvas& canvas = panel.AddComponent<Canvas>();
-  canvas.renderMode = Canvas::RenderMode::WorldSpace;
-  canvas.worldScale = 0.007f;
-  canvas.canvasSize = {width, height};
-  canvas.faceCamera = true;
-  const float split = icon ? height / width : 0.0f;  // a square for the icon
-  Image* picture = nullptr;
-  if (icon) {
-    GameObject& i = b.Object("Icon", panel.transform().position(), &panel);
-    i.AddComponent<RectTransform>().Set({0, 0}, {split, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
-    picture = &i.AddComponent<Image>();
-    picture->sprite = Ref<const Sprite>(icon);
-    picture->raycastTarget = false;
-  }
-  GameObject& label = b.Object("Text", panel.transform().position(), &panel);
-  label.AddComponent<RectTransform>().Set({split, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  Text& t = label.AddComponent<Text>();
-  t.text = std::move(text);
-  t.fontSize = fontSize;
-  t.color = color;
-  t.raycastTarget = false;
-  return {t, picture};
-}
-
-// The zone in which a carrier is served: from the pile to the spot in front of it and a
-// little around, two units high from the floor.
-BoxCollider& ServeZone(GameObject& pileNode, const PilePlace& place, glm::vec2 footprint) {
-  BoxCollider& zone = pileNode.AddComponent<BoxCollider>();
-  zone.isTrigger = true;
-  const glm::vec3 toStand = place.stand - place.pile;
-  zone.center = {toStand.x * 0.5f, 1.0f - place.pile.y, toStand.z * 0.5f};
-  zone.size = {std::abs(toStand.x) + footprint.x + 0.8f, 2.0f, std::abs(toStand.z) + footprint.y + 0.8f};
-  return zone;
-}
-
-struct PileSpec {
-  const PilePlace& place;
-  const char* kind;
-  ScriptableProperty<int> capacity;
-  glm::ivec3 cells;
-  glm::vec3 cell;
-  HoarderType registry;
-  enum class Serve { Fill, Empty } serve;
-  bool ignoreWorker = false;
-  glm::vec3 workerLocalPos{0.0f, 0.0f, -1.3f};
-  bool stand = true;  // a low table under the pile
-};
-
-ItemHoarder& Pile(SceneBuilder& b, GameObject& parent, const PileSpec& s) {
-  GameObject& node = b.Object(std::string(s.place.name), s.place.pile, &parent);
-  ItemHoarder& pile = node.AddComponent<ItemHoarder>();
-  pile.type = &Asset<ItemType>(s.kind);
-  pile.capacity = s.capacity;
-  pile.cellsCount = s.cells;
-  pile.size = s.cell;
-  pile.hoarderType = s.registry;
-  pile.ignoreWorker = s.ignoreWorker;
-  pile.workerLocalPos = s.workerLocalPos;
-  const glm::vec2 footprint{s.cell.x * static_cast<float>(s.cells.x), s.cell.z * static_cast<float>(s.cells.z)};
-  ServeZone(node, s.place, footprint);
-  if (s.serve == PileSpec::Serve::Fill) {
-    node.AddComponent<HoarderFiller>().fillRate = kSources.serveSeconds;
-  } else {
-    node.AddComponent<HoarderEmptier>().emptyRate = kSources.serveSeconds;
-  }
-  if (s.stand && s.place.pile.y > 0.05f) {
-    // Items lie from the node down-grid (rows toward −z): the table sits under them.
-    b.Shape(node, PrimitiveShape::Box, {footprint.x + 0.2f, s.place.pile.y, footprint.y + 0.2f}, kPalette.desk,
-            {0.0f, -s.place.pile.y * 0.5f, 0.0f});
-  }
-  ItemHoarder_UI& ui = node.AddComponent<ItemHoarder_UI>();
-  ui.targetHoarder = Ref<ItemHoarder>(&pile);
-  const Label label = WorldLabel(b, node, "Count", "0/0", {0.0f, 1.6f, 0.0f}, 220, 60, 44, {0.15f, 0.15f, 0.2f, 1},
-                                 pile.type->Icon);
-  ui.capacity_txt = Ref<Text>(&label.text);
-  ui.icon = Ref<Image>(label.icon);
-  return pile;
-}
 
 // ---- The player's carrier. ----
 
@@ -357,45 +261,6 @@ Lines BuildLines(SceneBuilder& b, GameObject& stock) {
 
 // ---- Cash stacks. ----
 
-CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const std::string& key, glm::vec3 corner,
-                 glm::ivec3 cells, glm::vec3 cell, float depleteRate, bool hasCapacity) {
-  GameObject& node = b.Object(std::move(name), corner, &parent);
-  SaveKey_Manual& saveKey = node.AddComponent<SaveKey_Manual>();
-  saveKey.useWorldLevel = false;  // the stack adds the world key itself
-  saveKey.CustomKey = key;
-  BoxCollider& zone = node.AddComponent<BoxCollider>();
-  zone.isTrigger = true;
-  const glm::vec3 extent{cell.x * static_cast<float>(cells.x), 1.0f, cell.z * static_cast<float>(cells.z)};
-  zone.center = {extent.x * 0.5f, 0.5f, -extent.z * 0.5f};
-  zone.size = {extent.x + 0.4f, 1.0f, extent.z + 0.4f};
-  GameObject& mat = b.Object("Mat", corner, &node);
-  b.Shape(mat, PrimitiveShape::Box, {extent.x + 0.3f, 0.02f, extent.z + 0.3f}, {0.85f, 0.8f, 0.55f, 1},
-          {extent.x * 0.5f, 0.01f, -extent.z * 0.5f})
-      .castShadows = false;
-  CashStack& stack = node.AddComponent<CashStack>();
-  stack.cellsCount = cells;
-  stack.size = cell;
-  stack.depleteRate = depleteRate;
-  stack.cashPrefab = Ref<PickupItem_Cash>(&Template<PickupItem_Cash>("CashNote"));
-  stack.cashKey = Ref<SaveKey>(&saveKey);
-  stack.currencyInventory = &Asset<Inventory>("CurrencyInventory");
-  stack.hasCapacity = hasCapacity;
-  stack.col = Ref<Collider>(&zone);
-  return stack;
-}
-
-void BuildStacks(SceneBuilder& b, GameObject& stock) {
-  GameObject& stacks = b.Object("CashStacks", {}, &stock);
-  Stack(b, stacks, "Stack_Checkout", "Stack_Checkout", kCheckoutStackCorner, {3, 6, 4}, {0.5f, 0.12f, 0.32f},
-        kStackDeplete.checkout, false);
-  const char* ward[] = {"A0", "A1", "A2", "B0", "B1", "B2", "C0", "C1"};
-  for (size_t i = 0; i < kBeds.size(); ++i) {
-    const std::string key = std::string("Stack_Bed") + ward[i];
-    Stack(b, stacks, key, key, kBeds[i] + glm::vec3(-0.5f, 0.0f, -1.4f), {2, 3, 2}, {0.5f, 0.12f, 0.32f},
-          kStackDeplete.bed, false);
-  }
-}
-
 // ---- Areas. ----
 
 struct AreaSpec {
@@ -480,7 +345,7 @@ Component& Several(GameObject& node, std::vector<Component*> targets) {
   return m;
 }
 
-void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
+void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const ClinicPlaces& clinic) {
   GameObject& areas = b.Object("Areas", {}, &stock);
   GameObject& targets = b.Object("AreaTargets", {}, &stock);
   auto levelUp = [&](const char* name, const char* level) -> Component& {
@@ -510,21 +375,20 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
     }
     return Area(b, areas, {{id, row.pad}, std::move(price), target, std::move(after)});
   };
-  const glm::vec4 staff{0.45f, 0.7f, 0.95f, 1}, ward{0.75f, 0.9f, 0.98f, 1}, decor{0.95f, 0.6f, 0.7f, 1};
+  const glm::vec4 staff{0.45f, 0.7f, 0.95f, 1}, decor{0.95f, 0.6f, 0.7f, 1};
 
   area("Area_BandageTable",
        &group("BandageLab", {l.bandageShelf, l.bandageTable, &levelUp("Level_Bandage", "PlayerLevel")}), {});
   area("Area_WardA",
        &group("WardA",
-              {&placeholder("WardA_Curtains", {-1, 0, 12.6f}, ward, "Ward A"), &levelUp("Level_WardA", "PlayerLevel")}),
+              {clinic.wardA, &levelUp("Level_WardA", "PlayerLevel")}),
        {});
   area("Area_PillLab",
        &group("PillLab", {l.herbGarden, l.pillShelf, l.pillPress, &levelUp("Level_PillLab", "PlayerLevel")}), {});
   UnlockableArea& cashier = area("Area_Cashier", &placeholder("Cashier", {9, 0, -11.2f}, staff, "Cashier"), {});
   area("Area_Stocker", &placeholder("Stocker", {-3, 0, -6}, staff, "Stocker"), {&cashier});
   UnlockableArea& wardB = area("Area_WardB",
-                               &group("WardB", {&placeholder("WardB_Curtains", {8, 0, 12.6f}, ward, "Ward B"),
-                                                &levelUp("Level_WardB", "PlayerLevel")}),
+                               &group("WardB", {clinic.wardB, &levelUp("Level_WardB", "PlayerLevel")}),
                                {&cashier});
 
   GameObject& donation = b.Object("DonationBox", {-3, 0, -13}, &targets);
@@ -547,7 +411,7 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
       &group("SyrupLab", {l.rail, l.syrupMixer, l.syrupShelf, &levelUp("Level_SyrupLine", "PlayerLevel")}), {&wardB});
   area("Area_Cleaner", &placeholder("Cleaner", {1, 0, -10}, staff, "Cleaner"), {&wardB});
   UnlockableArea& plants = area(
-      "Area_Plants", &placeholder("Planters", {3, 0, -13.3f}, {0.4f, 0.7f, 0.35f, 1}, "Planters"), {&donationArea});
+      "Area_Plants", clinic.planters, {&donationArea});
 
   GameObject& yard = b.Object("BackYard", {0, 0, 14}, &targets);
   ObjectActivator& gate = Placeholder(b, yard, "YardGate", {0, 0, 15.2f}, {0.6f, 0.45f, 0.3f, 1}, "Back yard");
@@ -575,12 +439,11 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
 
   area("Area_Carrier", &placeholder("MaterialCarrier", {-12, 0, -8}, staff, "Carrier"), {&syrupLine});
   UnlockableArea& wardC = area("Area_WardC",
-                               &group("WardC", {&placeholder("WardC_Curtains", {-14.5f, 0, 10.5f}, ward, "Ward C"),
-                                                &levelUp("Level_WardC", "PlayerLevel")}),
+                               &group("WardC", {clinic.wardC, &levelUp("Level_WardC", "PlayerLevel")}),
                                {&syrupLine});
   UnlockableArea& decor1 = area("Area_Decor1", &levelUp("Decor1", "LobbyDecorLevel"), {&plants});
   area("Area_Decor2", &levelUp("Decor2", "LobbyDecorLevel"), {&decor1});
-  area("Area_HealingGarden", &placeholder("HealingGarden", {11.5f, 0, 17.5f}, decor, "Healing garden"), {&backYard});
+  area("Area_HealingGarden", clinic.healingGarden, {&backYard});
   UnlockableArea& waiting2 = area("Area_Waiting2", &customers("Waiting2"), {&waiting1, &wardC});
   UnlockableArea& waiting3 = area("Area_Waiting3", &customers("Waiting3"), {&waiting2});
   GameObject& next = b.Object("NextClinic", {13, 0, -17.5f}, &targets);
@@ -591,12 +454,11 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l) {
 
 }  // namespace
 
-void BuildWorld1Stock(SceneBuilder& b, GameObject& player, Animator& playerAnim) {
+void BuildWorld1Stock(SceneBuilder& b, GameObject& player, Animator& playerAnim, const ClinicPlaces& clinic) {
   BuildCarrier(b, player, playerAnim);
   GameObject& stock = b.Object("Stock");
   const Lines lines = BuildLines(b, stock);
-  BuildStacks(b, stock);
-  BuildAreas(b, stock, lines);
+  BuildAreas(b, stock, lines, clinic);
 }
 
 }  // namespace clinic::content

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/SceneBuilder.h"
+#include "content/World1Customers.h"
 
 namespace clinic {
 class Animator;
@@ -9,7 +10,8 @@ class Animator;
 namespace clinic::content {
 
 // The stocking and money side of world 1: the player's carrier, the three production lines
-// (sources, machines, piles and shelves), the cash stacks and every area's payment pad.
-void BuildWorld1Stock(SceneBuilder& b, GameObject& player, Animator& playerAnim);
+// (sources, machines, piles and shelves) and every area's payment pad, whose targets
+// include the customers' side (`clinic`).
+void BuildWorld1Stock(SceneBuilder& b, GameObject& player, Animator& playerAnim, const ClinicPlaces& clinic);
 
 }  // namespace clinic::content

@@ -2,7 +2,6 @@
 
 #include "customers/BehaviourManager.h"
 #include "customers/Behaviour_GetItem.h"
-#include "production/ItemShelf.h"  // the shopping plan names its shelves
 #include "customers/CustomerGuider.h"
 #include "customers/Reception_CheckIn.h"
 #include "platform/scene/GameObject.h"

@@ -6,11 +6,11 @@
 #include "customers/BehaviourManager.h"
 #include "customers/Behaviour_Eat.h"
 #include "customers/Behaviour_GetItem.h"
-#include "production/ItemShelf.h"  // the shopping plan names its shelves
 #include "customers/CustomerGuider.h"
 #include "customers/Emoji.h"
 #include "customers/Reception.h"
 #include "customers/SitPoint.h"
+#include "economy/CashLedger.h"
 #include "economy/CashStack.h"
 #include "platform/base/ContentError.h"
 #include "platform/base/Random.h"
@@ -152,6 +152,7 @@ void Behaviour_CheckOut::DropCash() {
 }
 
 void Behaviour_CheckOut::OnDrop() {
+  CashLedger::PatientPaid();
   if (Reception* desk = desk_.get()) desk->ReceptionFinished(receptionNumber);
   CustomerGuider* guide = guider();
   NavmeshMovement* mover = motor();
@@ -185,11 +186,14 @@ void Behaviour_CheckOut::Throw(int value, CashStack& target) {
   PickupItem_Cash* note = cash_pref.get();
   if (!note) return;
   const Ref<CashStack> stack(&target);
-  note->Create(transform().position(), target.GetPos(), value,
-               [stack](PickupItem& landed) {
-                 if (CashStack* s = stack.get()) s->AddCash(static_cast<PickupItem_Cash&>(landed));
-               },
-               target.transform().right());
+  const PickupItem* thrown = note->Create(transform().position(), target.GetPos(), value,
+                                          [stack](PickupItem& landed) {
+                                            if (CashStack* s = stack.get()) {
+                                              s->AddCash(static_cast<PickupItem_Cash&>(landed));
+                                            }
+                                          },
+                                          target.transform().right());
+  if (thrown) CashLedger::CashIn(value, CashLedger::Source::Patient);
 }
 
 }  // namespace clinic

@@ -8,6 +8,7 @@
 #include "customers/CharSwap.h"
 #include "customers/CustomerGuider.h"
 #include "customers/SitPoint.h"
+#include "economy/CashLedger.h"
 #include "economy/CashStack.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/GameObject.h"
@@ -78,17 +79,19 @@ void Behaviour_VIPCheckout::Pay() {
   for (int remaining = bill; remaining > 0;) {
     const int value = std::min(remaining, most);
     remaining -= value;
-    note->Create(from, stack->GetPos(), value,
-                 [target](PickupItem& landed) {
-                   auto* cash = dynamic_cast<PickupItem_Cash*>(&landed);
-                   if (CashStack* st = target.get(); st && cash) {
-                     st->AddCash(*cash);
-                   } else {
-                     landed.Deactive();
-                   }
-                 },
-                 facing);
+    const PickupItem* thrown = note->Create(from, stack->GetPos(), value,
+                                            [target](PickupItem& landed) {
+                                              auto* cash = dynamic_cast<PickupItem_Cash*>(&landed);
+                                              if (CashStack* st = target.get(); st && cash) {
+                                                st->AddCash(*cash);
+                                              } else {
+                                                landed.Deactive();
+                                              }
+                                            },
+                                            facing);
+    if (thrown) CashLedger::CashIn(value, CashLedger::Source::Patient);
   }
+  if (bill > 0) CashLedger::PatientPaid();
 }
 
 void Behaviour_VIPCheckout::OnReach() {

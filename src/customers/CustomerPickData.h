@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/scene/Ref.h"
+#include "production/ItemShelf.h"
 
 namespace clinic {
 
-class ItemShelf;
 
 // One shelf of a customer's shopping plan and how many items to take there.
 struct CustomerPickData {

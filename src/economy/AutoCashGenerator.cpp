@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "economy/CashLedger.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/ContentError.h"
 #include "platform/time/Time.h"
@@ -84,7 +85,9 @@ void AutoCashGenerator::Drop() {
   if (!note->Create(from, to, value, landed)) {
     thrownTotal_ -= value;
     inFlight_ -= value;
+    return;
   }
+  CashLedger::CashIn(value, CashLedger::Source::Donation);
 }
 
 }  // namespace clinic

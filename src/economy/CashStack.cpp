@@ -126,8 +126,7 @@ glm::vec3 CashStack::GetPos() {
 }
 
 void CashStack::AddCash(PickupItem_Cash& cash) {
-  const bool onStack = std::any_of(cashes_.begin(), cashes_.end(), [&cash](const Note& n) { return n.note == &cash; });
-  if (onStack) return;  // the same note twice counts once
+  if (Holds(cash)) return;  // the same note twice counts once
   const int value = std::max(cash.Value(), 0);
   if (ShownCount() < maxCount_) {
     cashes_.push_back(Note{Ref<PickupItem_Cash>(&cash), value});
@@ -138,6 +137,10 @@ void CashStack::AddCash(PickupItem_Cash& cash) {
   cashAmount_ = SaturatingAdd(cashAmount_, value);
   Changed();
   OnStackAdd.Invoke();
+}
+
+bool CashStack::Holds(const PickupItem_Cash& note) const {
+  return std::any_of(cashes_.begin(), cashes_.end(), [&note](const Note& n) { return n.note == &note; });
 }
 
 void CashStack::ActivateCollider(bool active) {

@@ -57,6 +57,8 @@ class CashStack : public ComponentOf<CashStack>, public SaveQueue::Saver {
   int PosIndex() const { return posIndex_; }
   int ShownCount() const { return static_cast<int>(cashes_.size()); }
   // The note on top (the next one collected), or nullptr.
+  // `note` lies on this stack (it may still be landing there).
+  bool Holds(const PickupItem_Cash& note) const;
   PickupItem_Cash* Top() const { return cashes_.empty() ? nullptr : cashes_.back().note.get(); }
   int Capacity() const;
   bool hasSpace() const { return !hasCapacity || ShownCount() < maxCount_; }

@@ -12,6 +12,7 @@ void FigurePose::Awake() {
   speedHash_ = Animator::StringToHash("Speed");
   walkHash_ = Animator::StringToHash("Walk");
   holdHash_ = Animator::StringToHash("Hold");
+  eatHash_ = Animator::StringToHash("Eat");
   if (Transform* b = body.get()) bodyHeight_ = b->localPosition().y;
 }
 
@@ -26,9 +27,21 @@ void FigurePose::LateUpdate() {
   const float reach = hold ? -80.0f : 0.0f;  // arms forward, carrying
   if (Transform* l = leftArm.get()) l->SetLocalRotation(Maths::Euler({hold ? reach : swing, 0.0f, 0.0f}));
   if (Transform* r = rightArm.get()) r->SetLocalRotation(Maths::Euler({hold ? reach : -swing, 0.0f, 0.0f}));
-  if (Transform* b = body.get()) {
-    const float bob = walk > 0.05f ? std::abs(std::sin(phase_)) * 0.06f * walk : std::sin(phase_) * 0.015f;
-    b->SetLocalPosition({b->localPosition().x, bodyHeight_ + bob, b->localPosition().z});
+  Transform* b = body.get();
+  if (!b) return;
+  if (a->GetBool(eatHash_)) {  // in bed: on its back, arms at its sides
+    b->SetLocalRotation(Maths::Euler({-90.0f, 0.0f, 0.0f}));
+    b->SetLocalPosition(lyingOffset + glm::vec3(0.0f, std::sin(phase_) * 0.01f, 0.0f));
+    if (Transform* l = leftArm.get()) l->SetLocalRotation(glm::identity<glm::quat>());
+    if (Transform* r = rightArm.get()) r->SetLocalRotation(glm::identity<glm::quat>());
+    return;
+  }
+  const float bob = walk > 0.05f ? std::abs(std::sin(phase_)) * 0.06f * walk : std::sin(phase_) * 0.015f;
+  b->SetLocalRotation(Maths::Euler({hunchDegrees, 0.0f, 0.0f}));
+  b->SetLocalPosition({0.0f, bodyHeight_ + bob, 0.0f});
+  if (hunchDegrees > 0.0f && !hold) {  // arms stretched ahead
+    if (Transform* l = leftArm.get()) l->SetLocalRotation(Maths::Euler({-70.0f + swing * 0.3f, 0.0f, 0.0f}));
+    if (Transform* r = rightArm.get()) r->SetLocalRotation(Maths::Euler({-70.0f - swing * 0.3f, 0.0f, 0.0f}));
   }
 }
 

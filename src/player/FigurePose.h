@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "platform/animation/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -10,7 +12,8 @@ namespace clinic {
 
 // Poses a figure made of primitives from its animation parameters: arms swing and the body
 // bobs while walking ("Speed", or the "Walk" flag), both arms reach forward while holding
-// ("Hold"), and an idle figure breathes.
+// ("Hold"), a figure in bed lies on its back ("Eat"), and an idle figure breathes. A
+// hunched figure (the zombie) leans forward with its arms out.
 class FigurePose : public ComponentOf<FigurePose> {
  public:
   Ref<Animator> anim;
@@ -19,6 +22,9 @@ class FigurePose : public ComponentOf<FigurePose> {
   Ref<Transform> rightArm;
   float swingDegrees = 35.0f;
   float stepsPerSecond = 2.2f;  // at full walking speed
+  float hunchDegrees = 0.0f;    // forward lean of the body
+  // Lying: where the body's feet go, in the figure's space, and how far it tilts back.
+  glm::vec3 lyingOffset{0.0f, 0.75f, 0.8f};
 
   void Awake() override;
   void LateUpdate() override;
@@ -29,6 +35,7 @@ class FigurePose : public ComponentOf<FigurePose> {
   Runtime<int> speedHash_ = 0;
   Runtime<int> walkHash_ = 0;
   Runtime<int> holdHash_ = 0;
+  Runtime<int> eatHash_ = 0;
 };
 
 }  // namespace clinic

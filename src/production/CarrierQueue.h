@@ -4,11 +4,11 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
+#include "player/Container.h"
 
 namespace clinic {
 
 class Collider;
-class Container;
 
 // The zone beside a pile where carriers are served one at a time. A carrier (a body tagged
 // "Container" with a Container on it or above it) entering the trigger is served at once

@@ -427,7 +427,7 @@ TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayRepo
 }
 
 // Five minutes of the bot on seed 1 buys the first areas; the next launch on the same data
-// folder starts with them bought and the same money, and the bot finds nothing left to pay.
+// folder starts with them bought and the same money, and the bot pays for none of them again.
 TEST(AutoplayAppTest, AreasBoughtByTheBotStayBoughtOnTheNextLaunch) {
   TempFolder folder;
   const fs::path data = folder.path() / "data";
@@ -454,17 +454,20 @@ TEST(AutoplayAppTest, AreasBoughtByTheBotStayBoughtOnTheNextLaunch) {
     return v ? v->number : -1.0;
   };
   const Json first = run("first.json", "300", true);
-  const std::vector<std::string> expected{"Area_BandageTable", "Area_WardA"};
-  EXPECT_EQ(bought(first), expected);
-  EXPECT_EQ(cash(first), 0.0);
+  const std::vector<std::string> firstBought = bought(first);
+  ASSERT_GE(firstBought.size(), 2u);
+  EXPECT_EQ(firstBought[0], "Area_BandageTable");
+  EXPECT_EQ(firstBought[1], "Area_WardA");
   // A second of the next launch, nobody playing: bought already, and the money as it was.
   const Json second = run("second.json", "1", false);
-  EXPECT_EQ(bought(second), expected);
+  EXPECT_EQ(bought(second), firstBought);
   EXPECT_EQ(cash(second), cash(first));
-  // The bot, on again, finds nothing left to pay for and ends with the same money.
-  const Json third = run("third.json", "300", true);
-  EXPECT_EQ(bought(third), expected);
-  EXPECT_EQ(cash(third), cash(first));
+  // The bot, on again, pays for nothing twice: what was bought stays bought, and it goes on
+  // from the money it had.
+  const Json third = run("third.json", "60", true);
+  const std::vector<std::string> thirdBought = bought(third);
+  ASSERT_GE(thirdBought.size(), firstBought.size());
+  EXPECT_TRUE(std::equal(firstBought.begin(), firstBought.end(), thirdBought.begin()));
 }
 
 // Refused before the run, so that no play goes unreported and the save is left alone.

@@ -1,6 +1,8 @@
 // The bot's first purchases in world 1: it buys the bandage lab, carries gauze from the
 // truck's pile to the bandage table, stocks the shelf with what the table makes, collects
-// the check-out desk's cash and buys ward A — and every unit of money stays accounted for.
+// the check-out desk's cash and buys ward A; then it runs the clinic on what the patients
+// pay — and every unit of money stays accounted for, at every frame.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,7 +19,7 @@
 #include "content/World1Places.h"
 #include "core/Inventory.h"
 #include "core/ItemType.h"
-#include "economy/AutoCashGenerator.h"
+#include "economy/CashLedger.h"
 #include "economy/CashStack.h"
 #include "economy/UnlockableArea.h"
 #include "platform/scene/AssetRegistry.h"
@@ -26,6 +28,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
+#include "player/PickupItem_Cash.h"
 #include "production/ItemHoarder.h"
 
 namespace clinic {
@@ -60,10 +63,11 @@ int Cash() {
   return r.Find<Inventory>("CurrencyInventory")->GetAmount(r.Find<ItemType>("Cash"));
 }
 
-// Where the money is: in the currency, on the stacks, thrown toward a stack, or paid into
-// an area.
+// Where the money is: in the currency, on the stacks, in notes thrown toward a stack, or
+// paid into an area. What came in from outside (patients' bills and tips, donations) is
+// the ledger's.
 struct Ledger {
-  long long currency = 0, stacks = 0, flying = 0, paid = 0, minted = 0;
+  long long currency = 0, stacks = 0, flying = 0, paid = 0, cameIn = 0;
   long long total() const { return currency + stacks + flying + paid; }
 };
 
@@ -72,12 +76,22 @@ Ledger Count(Engine& engine) {
   Ledger l;
   l.currency = Cash();
   for (const auto& s : CashStack::All()) l.stacks += s->CashAmount();
-  for (AutoCashGenerator* g : engine.scene().FindObjectsOfType<AutoCashGenerator>(true)) {
-    l.flying += g->InFlight();
-    l.minted += g->ThrownTotal();
+  for (PickupItem_Cash* note : engine.scene().FindObjectsOfType<PickupItem_Cash>()) {
+    const bool landed = std::any_of(CashStack::All().begin(), CashStack::All().end(),
+                                    [note](const auto& s) { return s->Holds(*note); });
+    if (note->dropping() && !landed) l.flying += note->Value();
   }
   for (const auto& a : UnlockableArea::All()) l.paid += a->TotalPrice(cash) - a->LeftAmount(cash);
+  l.cameIn = CashLedger::cashIn();
   return l;
+}
+
+void ExpectAllAccounted(Engine& engine, long long keyMoney, uint64_t frame) {
+  const Ledger l = Count(engine);
+  ASSERT_EQ(l.total(), content::kStartingCash + l.cameIn + keyMoney)
+      << "frame " << frame << ": currency " << l.currency << ", stacks " << l.stacks << ", flying " << l.flying
+      << ", paid " << l.paid << ", came in " << l.cameIn;
+  ASSERT_GE(l.currency, 0);
 }
 
 constexpr uint64_t kFiveMinutes = 300 * 60;
@@ -85,6 +99,7 @@ constexpr uint64_t kFiveMinutes = 300 * 60;
 TEST(EconomyBotTest, TheFirstPurchasesHappenAndNoMoneyIsEverLostOrMade) {
   Save saved;
   std::vector<int> stacks;
+  long long cash = 0;
   {
     World w({{"SeenIntro", 0}});
     Autoplay& bot = w.engine().Subsystem<Autoplay>();
@@ -106,29 +121,18 @@ TEST(EconomyBotTest, TheFirstPurchasesHappenAndNoMoneyIsEverLostOrMade) {
       if (Input::GetKeyDown(Key::C)) {
         for (const auto& s : CashStack::All()) keyMoney += s->isActiveAndEnabled() ? 1 : 0;
       }
-      const Ledger l = Count(w.engine());
-      ASSERT_EQ(l.total(), content::kStartingCash + l.minted + keyMoney)
-          << "frame " << frame << ": currency " << l.currency << ", stacks " << l.stacks << ", flying " << l.flying
-          << ", paid " << l.paid;
-      ASSERT_GE(l.currency, 0);
+      ASSERT_NO_FATAL_FAILURE(ExpectAllAccounted(w.engine(), keyMoney, frame));
     }
     ASSERT_TRUE(pressed);
-    EXPECT_GT(keyMoney, 6);
+    EXPECT_EQ(keyMoney, 6) << "six presses on the one stack in the clinic: the wards' stacks come with the wards";
     ASSERT_TRUE(bot.done()) << "stuck at: " << (bot.currentGoal() ? bot.currentGoal()->name() : "");
-    const Ledger end = Count(w.engine());
-    EXPECT_EQ(end.total(), content::kStartingCash + keyMoney + end.minted);
-    EXPECT_EQ(end.paid, 20 + 30);
-
+    EXPECT_EQ(Count(w.engine()).paid, 20 + 30);
     EXPECT_EQ(w.Area("Area_BandageTable")->state(), UnlockAreaState::Finished);
     EXPECT_EQ(w.Area("Area_WardA")->state(), UnlockAreaState::Finished);
-    const ItemHoarder* shelf = w.Pile(content::places::kBandageShelf.name.data());
-    ASSERT_NE(shelf, nullptr);
-    EXPECT_GE(shelf->ItemCount(), 4) << "stocked with what the table made";
-    const GameObject* checkout = w.engine().scene().Find("Stack_Checkout");
-    ASSERT_NE(checkout, nullptr);
-    EXPECT_EQ(checkout->GetComponent<CashStack>()->CashAmount(), 0) << "collected";
-    EXPECT_EQ(Cash(), content::kStartingCash - 50 + 6) << "the check-out stack's six units";
 
+    // Let the notes in the air land, so that all the money is somewhere that is saved.
+    for (int i = 0; i < 120; ++i) w.engine().Frame(1.0 / 60);
+    cash = Cash();
     for (const auto& s : CashStack::All()) stacks.push_back(s->CashAmount());
     w.engine().Quit();
     w.engine().Frame(1.0 / 60);
@@ -142,10 +146,32 @@ TEST(EconomyBotTest, TheFirstPurchasesHappenAndNoMoneyIsEverLostOrMade) {
   EXPECT_EQ(later.Area("Area_BandageTable")->state(), UnlockAreaState::Finished);
   EXPECT_EQ(later.Area("Area_WardA")->state(), UnlockAreaState::Finished);
   EXPECT_EQ(later.Area("Area_PillLab")->state(), UnlockAreaState::InProgress);
-  EXPECT_EQ(Cash(), content::kStartingCash - 50 + 6);
+  EXPECT_EQ(Cash(), cash);
   std::vector<int> restored;
   for (const auto& s : CashStack::All()) restored.push_back(s->CashAmount());
   EXPECT_EQ(restored, stacks);
+}
+
+// Ten minutes of the clinic at work: patients come, shop, lie in bed and pay; the bot keeps
+// the shelf stocked, serves at the desk, clears the plates and buys what the takings pay
+// for. No unit of money appears or vanishes on the way, at any frame.
+TEST(EconomyBotTest, ThePatientsPayForTheClinicAndEveryUnitIsAccountedFor) {
+  World w({{"SeenIntro", 0}}, 7);
+  Autoplay& bot = w.engine().Subsystem<Autoplay>();
+  bot.AddGoal(Autoplay::StartGame());
+  bot.AddWorld1Economy();
+  bot.AddWorld1Business();
+  w.Load();
+  constexpr uint64_t kTenMinutes = 600 * 60;
+  for (uint64_t frame = 0; frame < kTenMinutes; ++frame) {
+    w.engine().Frame(1.0 / 60);
+    ASSERT_NO_FATAL_FAILURE(ExpectAllAccounted(w.engine(), 0, frame));
+  }
+  EXPECT_GE(CashLedger::patientsPaid(), 8);
+  EXPECT_GT(CashLedger::patientCash(), 50) << "more than the starting cash came in";
+  int bought = 0;
+  for (const auto& a : UnlockableArea::All()) bought += a->state() == UnlockAreaState::Finished ? 1 : 0;
+  EXPECT_GE(bought, 3) << "the takings paid for an area the starting cash could not";
 }
 
 }  // namespace

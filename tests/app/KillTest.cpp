@@ -136,25 +136,37 @@ TEST(KillTest, AGameKilledRightAfterAPurchaseComesBackWithThePurchaseAndItsMoney
   EXPECT_EQ(SavedMoney(*entries), content::kStartingCash) << "the money agrees with what was paid";
   EXPECT_LE(IntOf(*entries, "Currency_Cash").value_or(-1), content::kStartingCash - 20);
 
-  // The next launch plays on from there: the bot pays for ward A with what is left.
+  // The next launch plays on from there: the bot pays for ward A with what is left, and the
+  // patients' payments are all the money there is on top of the starting cash.
+  const fs::path report = folder.path() / "report.json";
   ASSERT_EQ(apptest::RunClinic(folder.path(), {"--headless", "--autoplay", "--seed", "1", "--seconds", "120",
-                                               "--data-dir", data.string()})
+                                               "--data-dir", data.string(), "--report", report.string()})
                 .exitCode,
             0)
       << ReadFile(folder.path() / "err");
   const auto after = PrintPrefs(folder.path(), data);
   ASSERT_TRUE(after.has_value());
-  EXPECT_EQ(Bought(*after), (std::vector<std::string>{"Area_BandageTable", "Area_WardA"}));
-  EXPECT_EQ(IntOf(*after, "Currency_Cash"), 0);
+  const std::vector<std::string> boughtAfter = Bought(*after);
+  ASSERT_GE(boughtAfter.size(), 2u);
+  EXPECT_EQ(boughtAfter[0], "Area_BandageTable");
+  EXPECT_EQ(boughtAfter[1], "Area_WardA");
+  const std::string text = ReadFile(report);
+  const size_t at = text.find("\"cash_earned\": ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const long long earned = std::stoll(text.substr(at + 15));
+  EXPECT_EQ(SavedMoney(*after), content::kStartingCash + earned) << text;
 }
 
 // Killed at many moments of one run after another on the same folder, the store always
-// opens, what was bought stays bought and the money always agrees with what was paid.
-TEST(KillTest, KillsAtAnyMomentNeverUnbuyAnythingNorLoseOrMakeMoney) {
+// opens, what was bought stays bought and no money is lost: what the clinic holds (the
+// currency, the stacks, what was paid into areas) never shrinks from one run to the next;
+// it only grows by what patients paid.
+TEST(KillTest, KillsAtAnyMomentNeverUnbuyAnythingNorLoseMoney) {
   apptest::TempFolder folder("clinic-kills");
   const fs::path data = folder.path() / "data";
   fs::create_directories(data);
   std::vector<std::string> boughtBefore;
+  long long moneyBefore = content::kStartingCash;
   const int delaysMs[] = {3, 9, 17, 28, 40, 55, 75, 100};
   for (int delay : delaysMs) {
     SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
@@ -172,8 +184,10 @@ TEST(KillTest, KillsAtAnyMomentNeverUnbuyAnythingNorLoseOrMakeMoney) {
     for (const std::string& area : boughtBefore) {
       EXPECT_NE(std::find(bought.begin(), bought.end(), area), bought.end()) << area << " went unbought";
     }
-    EXPECT_EQ(SavedMoney(*entries), content::kStartingCash);
+    const long long money = SavedMoney(*entries);
+    EXPECT_GE(money, moneyBefore);
     boughtBefore = bought;
+    moneyBefore = money;
   }
 }
 

@@ -1,5 +1,6 @@
 // World 1's stocking and money side as authored: the areas open in their order, each one
 // switches on what it sells, and the piles, sources and stacks stand ready.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,7 +130,10 @@ TEST(World1StockTest, TheConveyorAndItsPileAppearWithTheSyrupLine) {
 }
 
 TEST(World1StockTest, ThePillLabLaysHerbsInTheGardenAndEveryStackHasItsKey) {
-  Stock world(Bought({"Area_PillLab"}));
+  Save save = Bought({"Area_PillLab", "Area_Cashier", "Area_WardA", "Area_WardB", "Area_SyrupLine", "Area_WardC",
+                      "Area_Donation"});
+  save.emplace_back("World_1Area_WardCWood", 0);
+  Stock world(save);
   const PickupItemSpawner* garden = world.Get<PickupItemSpawner>("HerbGarden");
   ASSERT_NE(garden, nullptr);
   EXPECT_EQ(garden->readyCount(), 3) << "HerbSpots starts at 3 of the 6 spots";
@@ -138,10 +142,12 @@ TEST(World1StockTest, ThePillLabLaysHerbsInTheGardenAndEveryStackHasItsKey) {
 
   std::vector<std::string> keys;
   for (const auto& s : CashStack::All()) keys.push_back(s->Key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"World_1Stack_Checkout", "World_1Stack_BedA0", "World_1Stack_BedA1",
-                                            "World_1Stack_BedA2", "World_1Stack_BedB0", "World_1Stack_BedB1",
-                                            "World_1Stack_BedB2", "World_1Stack_BedC0", "World_1Stack_BedC1",
-                                            "World_1Stack_Donation"}));
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<std::string>{"World_1Stack_BedA0", "World_1Stack_BedA1", "World_1Stack_BedA2",
+                                            "World_1Stack_BedB0", "World_1Stack_BedB1", "World_1Stack_BedB2",
+                                            "World_1Stack_BedC0", "World_1Stack_BedC1", "World_1Stack_Checkout",
+                                            "World_1Stack_Donation"}))
+      << "the wards' stacks come with their wards";
 }
 
 // A designer changes an area's numbers in its row of the tuning: every area of the world is

@@ -100,14 +100,15 @@ TEST_F(World1Test, TheFloorPlanIsWalkableAroundTheFurniture) {
   Prefs::SetInt("SeenIntro", 0);
   Launch();
   engine->Frame(1.0 / 60);
-  // From the street through the entrance to the far side of a ward bed.
+  // From the street through the entrance to the far side of a ward bed (patients walk onto
+  // their beds: the beds are no obstacle, the desks are).
   ASSERT_TRUE(NavMesh::SamplePosition({-9, 0, -16}, 1.0f).has_value());
   NavMeshPath path;
   ASSERT_TRUE(NavMesh::CalculatePath({-9, 0, -16}, {-4, 0, 12}, path));  // past the check-in desk, behind a bed
   ASSERT_GE(path.corners.size(), 3u) << "the way bends around the furniture";
   EXPECT_EQ(path.status, NavMeshPath::Status::Complete);
   EXPECT_NEAR(glm::length(path.corners.back() - glm::vec3(-4, 0, 12)), 0.0f, 0.3f);
-  EXPECT_FALSE(NavMesh::SamplePosition({-4, 0, 10}, 0.05f).has_value()) << "a bed stands there";
+  EXPECT_FALSE(NavMesh::SamplePosition({-9, 0, -10.5f}, 0.05f).has_value()) << "the check-in desk stands there";
 }
 
 TEST_F(World1Test, TheStartScreenTapOpensTheLoadingScreenWhichOpensTheWorld) {

@@ -1,0 +1,184 @@
+// The bot running the clinic once it is open: it looks at what a player sees (the piles'
+// counts, the patients' bubbles, the notes on the stacks, the pads and their prices) and
+// does the most urgent chore next, one chore at a time.
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "app/Autoplay.h"
+#include "content/World1Places.h"
+#include "core/Inventory.h"
+#include "core/ItemType.h"
+#include "customers/BehaviourManager.h"
+#include "economy/CashStack.h"
+#include "economy/ResourceCollector.h"
+#include "economy/UnlockableArea.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+#include "player/Container.h"
+#include "production/ItemHoarder.h"
+
+namespace clinic {
+namespace {
+
+namespace places = content::places;
+
+constexpr int kUntilFull = std::numeric_limits<int>::max();
+constexpr float kServeSeconds = 1.5f;     // the cashier zone is left once nobody has waited this long
+constexpr float kChoreTimeout = 40.0f;    // a chore that takes longer is given up and chosen again
+constexpr int kShelfLow = 4;              // restock the shelf at this count or below
+constexpr int kMaterialLow = 4;           // feed the machine at this count or below
+
+// Where the player stands to be served at the trash can, and at the check-out desk's stack
+// (which is inside the cashier zone, so standing there serves the desk and collects).
+constexpr glm::vec3 kTrashStand{3.0f, 0.0f, -9.9f};
+
+ItemHoarder* FindPile(Autoplay& bot, std::string_view name) {
+  GameObject* o = bot.engine().scene().Find(std::string(name));
+  return o && o->activeInHierarchy() ? o->GetComponent<ItemHoarder>() : nullptr;
+}
+
+int Count(const ItemHoarder* pile) { return pile ? pile->ItemCount() : 0; }
+
+// Patients who want to pay: the cash bubble over their head is up.
+int WaitingToPay(Autoplay& bot) {
+  int n = 0;
+  for (BehaviourManager* patient : bot.engine().scene().FindObjectsOfType<BehaviourManager>()) {
+    const Transform* bubble = patient->transform().Find("PayBubble");
+    n += bubble && bubble->gameObject().activeInHierarchy() ? 1 : 0;
+  }
+  return n;
+}
+
+class RunClinicGoal : public Autoplay::Goal {
+ public:
+  explicit RunClinicGoal(std::vector<std::string> wishlist) : wishlist_(std::move(wishlist)) {}
+  std::string_view name() const override { return chore_ ? chore_->name() : std::string_view("run the clinic"); }
+
+  bool Update(Autoplay& bot) override {
+    const double now = Time::timeAsDouble();
+    if (chore_ && (chore_->Update(bot) || now - choreStart_ > kChoreTimeout)) chore_.reset();
+    if (!chore_) {
+      chore_ = Choose(bot);
+      choreStart_ = now;
+      if (chore_ && chore_->Update(bot)) chore_.reset();
+    }
+    return false;  // the clinic runs for as long as the bot plays
+  }
+
+ private:
+  // Stands at the check-out desk's stack, serving and collecting, until no patient has
+  // wanted to pay for a moment.
+  class Serve : public Autoplay::Goal {
+   public:
+    std::string_view name() const override { return "serve at the check-out desk"; }
+    bool Update(Autoplay& bot) override {
+      const bool there = bot.StandAt(places::kCheckoutStackStand, 0.35f);
+      if (WaitingToPay(bot) > 0) {
+        idleSince_ = Time::timeAsDouble();
+        return false;
+      }
+      return there && Time::timeAsDouble() - idleSince_ > kServeSeconds;
+    }
+
+   private:
+    double idleSince_ = Time::timeAsDouble();
+  };
+
+  // Goes to the trash can and stays until the carrier holds no waste.
+  class Dump : public Autoplay::Goal {
+   public:
+    std::string_view name() const override { return "empty the waste"; }
+    bool Update(Autoplay& bot) override {
+      Container* carrier = bot.Carrier();
+      ItemType* waste = AssetRegistry::Instance().Find<ItemType>("Waste");
+      if (!carrier || !waste || carrier->getItemCount(waste) <= 0) return true;
+      bot.StandAt(kTrashStand);
+      return false;
+    }
+  };
+
+  std::unique_ptr<Autoplay::Goal> Choose(Autoplay& bot) {
+    Container* carrier = bot.Carrier();
+    if (!carrier) return nullptr;
+    auto held = [&](const char* kind) {
+      ItemType* type = AssetRegistry::Instance().Find<ItemType>(kind);
+      return type ? carrier->getItemCount(type) : 0;
+    };
+    ItemHoarder* gauze = FindPile(bot, places::kGauzePile.name);
+    ItemHoarder* material = FindPile(bot, places::kBandageMaterial.name);
+    ItemHoarder* product = FindPile(bot, places::kBandageProduct.name);
+    ItemHoarder* shelf = FindPile(bot, places::kBandageShelf.name);
+
+    // Whatever is in the hands goes where it belongs first.
+    if (held("Waste") > 0) return std::make_unique<Dump>();
+    if (held("Gauze") > 0 && material && material->HasSpace()) {
+      return Autoplay::GiveTo(std::string(places::kBandageMaterial.name), places::kBandageMaterial.stand);
+    }
+    if (held("Bandage") > 0 && shelf && shelf->HasSpace()) {
+      return Autoplay::GiveTo(std::string(places::kBandageShelf.name), places::kBandageShelf.stand);
+    }
+    if (auto buy = Purchase(bot)) return buy;
+    if (WaitingToPay(bot) > 0) return std::make_unique<Serve>();
+    if (shelf && Count(shelf) <= kShelfLow && Count(product) >= 2) {
+      return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand,
+                                std::min(Count(product), shelf->Max() - Count(shelf)));
+    }
+    if (auto plate = DirtyPlate(bot)) return plate;
+    if (material && Count(material) <= kMaterialLow && Count(gauze) > 0) {
+      return Autoplay::TakeFrom(std::string(places::kGauzePile.name), places::kGauzePile.stand,
+                                material->Max() - Count(material));
+    }
+    if (shelf && shelf->HasSpace() && Count(product) > 0) {
+      return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand, kUntilFull);
+    }
+    // Nothing urgent: wait at the desk, where the next payment lands.
+    return std::make_unique<Serve>();
+  }
+
+  // The first area of the wish list whose pad is open and that the cash in hand pays for
+  // in full.
+  std::unique_ptr<Autoplay::Goal> Purchase(Autoplay& bot) {
+    const Inventory* currency = AssetRegistry::Instance().Find<Inventory>("CurrencyInventory");
+    const ItemType* cash = AssetRegistry::Instance().Find<ItemType>("Cash");
+    if (!currency || !cash) return nullptr;
+    for (const std::string& id : wishlist_) {
+      GameObject* o = bot.engine().scene().Find(id);
+      UnlockableArea* area = o ? o->GetComponent<UnlockableArea>() : nullptr;
+      if (!area || area->state() != UnlockAreaState::InProgress) continue;
+      if (area->LeftAmount(cash) <= currency->GetAmount(cash)) return Autoplay::BuyArea(id);
+      return nullptr;  // save up for it before anything later in the list
+    }
+    return nullptr;
+  }
+
+  // A bed's plate with waste on it: emptied into the hands.
+  std::unique_ptr<Autoplay::Goal> DirtyPlate(Autoplay& bot) {
+    for (size_t i = 0; i < places::kBeds.size(); ++i) {
+      const std::string name = "Plate" + std::to_string(i);
+      if (Count(FindPile(bot, name)) > 0) {
+        return Autoplay::TakeFrom(name, places::kBeds[i] + places::kPlateStandOffset, kUntilFull);
+      }
+    }
+    return nullptr;
+  }
+
+  std::vector<std::string> wishlist_;
+  std::unique_ptr<Autoplay::Goal> chore_;
+  double choreStart_ = 0.0;
+};
+
+}  // namespace
+
+std::unique_ptr<Autoplay::Goal> Autoplay::RunClinic(std::vector<std::string> wishlist) {
+  return std::make_unique<RunClinicGoal>(std::move(wishlist));
+}
+
+}  // namespace clinic

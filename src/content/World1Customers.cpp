@@ -1,0 +1,268 @@
+#include "content/World1Customers.h"
+
+#include <string>
+
+#include "content/Assets.h"
+#include "content/Tuning.h"
+#include "content/World1Pieces.h"
+#include "content/World1Places.h"
+#include "activities/TrashCan.h"
+#include "core/ItemType.h"
+#include "core/ScriptableBool.h"
+#include "customers/BehaviourManager.h"
+#include "customers/CustomerData.h"
+#include "customers/CustomerGuider.h"
+#include "customers/CustomerSpawner.h"
+#include "customers/InterestPoint.h"
+#include "customers/Nurse.h"
+#include "customers/Reception.h"
+#include "customers/Reception_CheckIn.h"
+#include "customers/SitPoint.h"
+#include "customers/SitPointUnlocker.h"
+#include "economy/CashStack.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/base/Maths.h"
+#include "platform/physics/BoxCollider.h"
+#include "player/FigurePose.h"
+#include "player/InteractZone.h"
+#include "production/ItemHoarder.h"
+
+namespace clinic::content {
+namespace {
+
+using namespace places;
+
+// A figure standing at `at`, turned `yaw` degrees, with its poses: clerks and nurses.
+Animator& Staff(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec3 at, float yaw,
+                glm::vec4 clothes) {
+  GameObject& figure = b.Object(name, at, Maths::Euler({0, yaw, 0}), &parent);
+  b.Figure(figure, clothes);
+  Animator& anim = figure.AddComponent<Animator>();
+  anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
+  FigurePose& pose = figure.AddComponent<FigurePose>();
+  pose.anim = Ref<Animator>(&anim);
+  Transform* body = figure.transform().Find("Body");
+  pose.body = Ref<Transform>(body);
+  if (body) {
+    pose.leftArm = Ref<Transform>(body->Find("LeftArm"));
+    pose.rightArm = Ref<Transform>(body->Find("RightArm"));
+  }
+  return anim;
+}
+
+// A desk: the counter, a monitor on it, the nodes of its waiting line.
+template <class Desk>
+Desk& BuildDesk(SceneBuilder& b, GameObject& parent, const char* name, const DeskTuning& t) {
+  GameObject& node = b.Object(name, t.desk, &parent);
+  GameObject& counter = b.Block("Counter", t.desk, {2.4f, 1.0f, 0.8f}, kPalette.desk, 0, &node);
+  b.Shape(counter, PrimitiveShape::Box, {2.5f, 0.08f, 0.9f}, {0.93f, 0.91f, 0.86f, 1}, {0.0f, 1.0f, 0.0f});
+  b.Shape(counter, PrimitiveShape::Box, {0.6f, 0.4f, 0.06f}, {0.2f, 0.22f, 0.26f, 1}, {0.5f, 1.25f, 0.0f});
+  Desk& desk = node.AddComponent<Desk>();
+  GameObject& reception = b.Object("ReceptionPoint", t.receptionPoint, Maths::Euler({0, t.facingYaw, 0}), &node);
+  GameObject& worker = b.Object("WorkerStandPoint", t.workerStandPoint, &node);
+  desk.receptionPoint = Ref<Transform>(&reception.transform());
+  desk.workerStandPoint = Ref<Transform>(&worker.transform());
+  desk.startDistance = t.startDistance;
+  desk.curveAmount = t.curveAmount;
+  desk.lineEndX = t.lineEndX;
+  desk.lineEndZ = t.lineEndZ;
+  return desk;
+}
+
+struct Desks {
+  Reception_CheckIn* checkIn;
+  Reception* checkOut;
+};
+
+Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
+  GameObject& desks = b.Object("Desks", {}, &parent);
+  Reception_CheckIn& checkIn = BuildDesk<Reception_CheckIn>(b, desks, "CheckInDesk", kCheckInDesk);
+  GameObject& stand = b.Object("StandPoint", kCheckInDesk.standPoint, &checkIn.gameObject());
+  checkIn.standPoint = Ref<Transform>(&stand.transform());
+  checkIn.receptRate = kCheckInRate;
+  checkIn.CustomerWaitDuration = kCheckInWaitSeconds;
+  // The clerk behind the counter, facing the line.
+  checkIn.anim = Ref<Animator>(&Staff(b, checkIn.gameObject(), "Clerk", kCheckInDesk.workerStandPoint, 180.0f,
+                                      {0.55f, 0.75f, 0.9f, 1}));
+
+  Reception& checkOut = BuildDesk<Reception>(b, desks, "CheckOutDesk", kCheckOutDesk);
+  checkOut.Stack = Ref<CashStack>(&Stack(b, checkOut.gameObject(), "Stack_Checkout", "Stack_Checkout",
+                                         kCheckoutStackCorner, {3, 6, 4}, {0.5f, 0.12f, 0.32f},
+                                         kStackDeplete.checkout, false));
+  // The cashier zone behind the counter: the desk serves while a carrier stands in it.
+  GameObject& zoneNode = b.Object("CashierZone", {9.75f, 0.0f, -12.1f}, &checkOut.gameObject());
+  BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
+  box.isTrigger = true;
+  box.center = {0.0f, 1.0f, 0.0f};
+  box.size = {3.5f, 2.0f, 3.0f};
+  b.Shape(zoneNode, PrimitiveShape::Box, {3.3f, 0.02f, 2.8f}, {0.55f, 0.8f, 0.95f, 1}, {0.0f, 0.015f, 0.0f})
+      .castShadows = false;
+  InteractZone& zone = zoneNode.AddComponent<InteractZone>();
+  zone.col = Ref<Collider>(&box);
+  checkOut.playerZone = Ref<InteractZone>(&zone);
+  return {&checkIn, &checkOut};
+}
+
+// A curtain that draws closed while a patient lies in the ward: a row of panels scaled
+// along the rail.
+Animation& Curtain(SceneBuilder& b, GameObject& parent, const WardPlace& w) {
+  GameObject& rail = b.Object("Curtain", w.curtain, Maths::Euler({0, w.curtainYaw, 0}), &parent);
+  GameObject& cloth = b.Object("Cloth", w.curtain, Maths::Euler({0, w.curtainYaw, 0}), &rail);
+  b.Shape(cloth, PrimitiveShape::Box, {8.0f, 1.9f, 0.05f}, {0.62f, 0.82f, 0.85f, 0.85f}, {0.0f, 1.05f, 0.0f})
+      .castShadows = false;
+  cloth.transform().SetLocalScale({0.05f, 1.0f, 1.0f});
+  Animation& anim = cloth.AddComponent<Animation>();
+  AnimationClip open("Curtain_Open", 0.5f);
+  open.SetCurve("", AnimationClip::Property::ScaleX, AnimationCurve::EaseInOut(0, 1.0f, 0.5f, 0.05f));
+  AnimationClip close("Curtain_Close", 0.5f);
+  close.SetCurve("", AnimationClip::Property::ScaleX, AnimationCurve::EaseInOut(0, 0.05f, 0.5f, 1.0f));
+  anim.clips = {open, close};
+  anim.playAutomatically = false;
+  return anim;
+}
+
+// A bed: frame, mattress, pillow and blanket; the plate beside it, the cash stack at its
+// foot.
+SitPoint& Bed(SceneBuilder& b, GameObject& parent, int index, const WardPlace& w, const std::string& key) {
+  const glm::vec3 at = kBeds[static_cast<size_t>(index)];
+  GameObject& node = b.Object("Bed" + std::to_string(index), at, Maths::Euler({0, w.bedYaw, 0}), &parent);
+  b.Shape(node, PrimitiveShape::Box, {1.2f, 0.45f, 2.2f}, kPalette.bed, {0.0f, 0.225f, 0.0f});
+  b.Shape(node, PrimitiveShape::Box, {1.1f, 0.15f, 2.1f}, {0.96f, 0.97f, 1.0f, 1}, {0.0f, 0.52f, 0.0f});
+  b.Shape(node, PrimitiveShape::Box, {0.7f, 0.12f, 0.4f}, {1.0f, 1.0f, 1.0f, 1}, {0.0f, 0.64f, -0.8f});
+  b.Shape(node, PrimitiveShape::Box, {1.12f, 0.06f, 1.2f}, {0.45f, 0.7f, 0.9f, 1}, {0.0f, 0.6f, 0.45f});
+  b.Shape(node, PrimitiveShape::Box, {1.2f, 0.8f, 0.08f}, kPalette.bed, {0.0f, 0.4f, -1.1f});
+  SitPoint& seat = node.AddComponent<SitPoint>();
+  seat.Mirrored = index % 2 == 1;
+
+  static constexpr std::string_view kPlates[] = {"Plate0", "Plate1", "Plate2", "Plate3",
+                                                 "Plate4", "Plate5", "Plate6", "Plate7"};
+  const PilePlace plate{kPlates[index], at + kPlateOffset, at + kPlateStandOffset};
+  ItemHoarder& pile = Pile(b, parent,
+                           {plate, "Waste", ScriptableProperty<int>::Constant(8), {2, 2, 2}, {0.3f, 0.22f, 0.3f},
+                            HoarderType::Provider, PileSpec::Serve::Empty, false, {0.0f, 0.0f, -1.2f}});
+  seat.hoarder = Ref<ItemHoarder>(&pile);
+  seat.BedStack = Ref<CashStack>(&Stack(b, parent, key, key, at + kBedStackCornerOffset, {2, 3, 2},
+                                        {0.5f, 0.12f, 0.32f}, kStackDeplete.bed, false));
+  return seat;
+}
+
+SitPointUnlocker& BuildWard(SceneBuilder& b, GameObject& parent, const WardPlace& w) {
+  GameObject& node = b.Object(std::string(w.name), w.nurseBase, &parent);
+  SitPointUnlocker& unlocker = node.AddComponent<SitPointUnlocker>();
+  GameObject& content = b.Object("Content", w.nurseBase, &node);
+  unlocker.content = Ref<GameObject>(&content);
+  unlocker.sitIndex = w.firstBed;
+  const char letter = w.name.back();
+  for (int i = 0; i < w.bedCount; ++i) {
+    const std::string key = std::string("Stack_Bed") + letter + std::to_string(i);
+    unlocker.points.push_back(Ref<SitPoint>(&Bed(b, content, w.firstBed + i, w, key)));
+  }
+  unlocker.curtainAnim = Ref<Animation>(&Curtain(b, content, w));
+
+  Animator& look = Staff(b, content, "Nurse", w.nurseBase + w.patrol[static_cast<size_t>(w.restPoint)], 0.0f,
+                         {0.95f, 0.6f, 0.72f, 1});
+  GameObject& nurseNode = b.Object("NurseWalker", w.nurseBase, &content);
+  look.transform().SetParent(&nurseNode.transform(), true);
+  Nurse& nurse = nurseNode.AddComponent<Nurse>();
+  nurse.moveSpeed = kNurse.speed;
+  nurse.rotationSpeed = kNurse.rotationSpeed;
+  nurse.inBetweanPauseRange = {kNurse.pauseMin, kNurse.pauseMax};
+  nurse.connectedBed = Ref<SitPointUnlocker>(&unlocker);
+  nurse.restPoints = {w.restPoint};
+  nurse.Graphics = Ref<Transform>(&look.transform());
+  nurse.MovePoints.assign(w.patrol.begin(), w.patrol.end());
+  content.SetActive(false);
+  return unlocker;
+}
+
+// The lobby planters by the south wall and the healing garden in the back yard: shown once
+// their area is bought.
+InterestPoint& Planters(SceneBuilder& b, GameObject& parent) {
+  GameObject& node = b.Object("LobbyPlanters", {3, 0, -13.3f}, &parent);
+  InterestPoint& point = node.AddComponent<InterestPoint>();
+  for (float x : {0.5f, 3.0f, 5.5f}) {
+    GameObject& pot = b.Object("Planter", {x, 0, -13.3f}, &node);
+    b.Shape(pot, PrimitiveShape::Box, {1.4f, 0.5f, 0.5f}, {0.72f, 0.45f, 0.3f, 1}, {0.0f, 0.25f, 0.0f});
+    for (float dx : {-0.4f, 0.0f, 0.4f}) {
+      b.Shape(pot, PrimitiveShape::Sphere, {0.45f, 0.5f, 0.45f}, kPalette.leaves, {dx, 0.7f, 0.0f});
+    }
+    pot.SetActive(false);
+    point.UnlockObjects.push_back(Ref<GameObject>(&pot));
+  }
+  return point;
+}
+
+InterestPoint& HealingGarden(SceneBuilder& b, GameObject& parent) {
+  GameObject& node = b.Object("HealingGarden", {11.5f, 0, 17}, &parent);
+  InterestPoint& point = node.AddComponent<InterestPoint>();
+  GameObject& garden = b.Object("Garden", {11.5f, 0, 17}, &node);
+  b.Shape(garden, PrimitiveShape::Box, {3.0f, 0.03f, 4.0f}, {0.45f, 0.68f, 0.38f, 1}, {0.0f, 0.02f, 0.0f})
+      .castShadows = false;
+  b.Shape(garden, PrimitiveShape::Cylinder, {1.2f, 0.4f, 1.2f}, {0.8f, 0.8f, 0.82f, 1}, {0.0f, 0.2f, 0.0f});
+  b.Shape(garden, PrimitiveShape::Cylinder, {1.0f, 0.05f, 1.0f}, kPalette.water, {0.0f, 0.42f, 0.0f});
+  for (float z : {-1.5f, 1.5f}) {
+    b.Shape(garden, PrimitiveShape::Box, {1.6f, 0.45f, 0.5f}, kPalette.desk, {-0.9f, 0.22f, z});
+    b.Shape(garden, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.5f}, {0.95f, 0.55f, 0.7f, 1}, {1.0f, 0.25f, z});
+  }
+  garden.SetActive(false);
+  point.UnlockObjects.push_back(Ref<GameObject>(&garden));
+  return point;
+}
+
+// The trash can in the lobby: a carrier standing at it empties its waste (and anything
+// else it carries of the accepted kinds) into it.
+void BuildTrashCan(SceneBuilder& b, GameObject& parent) {
+  GameObject& node = b.Post("TrashCan", {3, 0, -11}, 0.5f, 1.0f, kPalette.bin, PrimitiveShape::Cylinder, &parent);
+  b.Shape(node, PrimitiveShape::Cylinder, {1.1f, 0.1f, 1.1f}, {0.25f, 0.45f, 0.3f, 1}, {0.0f, 1.02f, 0.0f});
+  BoxCollider& zone = node.AddComponent<BoxCollider>();
+  zone.isTrigger = true;
+  zone.center = {0.0f, 1.0f, 0.9f};
+  zone.size = {2.2f, 2.0f, 2.2f};
+  GameObject& mouth = b.Object("Mouth", {3, 1.1f, -11}, &node);
+  TrashCan& can = node.AddComponent<TrashCan>();
+  can.recycleRate = 0.1f;
+  for (const char* kind : {"Waste", "Litter", "Gauze", "Herb", "Vial", "Bandage", "Pill"}) {
+    can.recycleTypes.push_back(&Asset<ItemType>(kind));
+  }
+  can.collectPoint = Ref<Transform>(&mouth.transform());
+  can.workerStandPos = {0.0f, 0.0f, 1.0f};
+}
+
+}  // namespace
+
+ClinicPlaces BuildWorld1Customers(SceneBuilder& b) {
+  GameObject& clinic = b.Object("Customers");
+  const Desks desks = BuildDesks(b, clinic);
+
+  BuildTrashCan(b, clinic);
+
+  GameObject& guideNode = b.Object("CustomerGuide", {}, &clinic);
+  CustomerGuider& guide = guideNode.AddComponent<CustomerGuider>();
+  guide.exitPoint = Ref<Transform>(&b.Object("Exit", kSpawn.exit, &guideNode).transform());
+  guide.bearPoint = Ref<Transform>(&b.Object("BearPoint", kSpawn.bearPoint, &guideNode).transform());
+  guide.reception_CheckIn = InterfaceRef<IReception>(desks.checkIn);
+  guide.reception_Checkout = InterfaceRef<IReception>(desks.checkOut);
+
+  GameObject& spawnerNode = b.Object("CustomerSpawner", kSpawn.spawner, &clinic);
+  CustomerSpawner& spawner = spawnerNode.AddComponent<CustomerSpawner>();
+  spawner.customer_prefab = Ref<BehaviourManager>(&Template<BehaviourManager>("Customer"));
+  spawner.Zombie_prefab = Ref<BehaviourManager>(&Template<BehaviourManager>("Zombie"));
+  spawner.canSpawn = &Asset<ScriptableBool>("CustomerSpawnAllowed");
+  spawner.data = &Asset<CustomerData>("CustomerData");
+  spawner.spawnDelayRange = {kSpawn.checkMin, kSpawn.checkMax};
+  spawner.bearSpawnDelayRange = {kSpawn.zombieMin, kSpawn.zombieMax};
+  spawner.spawnRange = kSpawn.range;
+
+  GameObject& wards = b.Object("Wards", {}, &clinic);
+  ClinicPlaces places;
+  places.wardA = &BuildWard(b, wards, kWards[0]);
+  places.wardB = &BuildWard(b, wards, kWards[1]);
+  places.wardC = &BuildWard(b, wards, kWards[2]);
+  places.planters = &Planters(b, clinic);
+  places.healingGarden = &HealingGarden(b, clinic);
+  return places;
+}
+
+}  // namespace clinic::content

@@ -1,0 +1,122 @@
+#include "content/World1Pieces.h"
+
+#include <cmath>
+
+#include "content/Tuning.h"
+#include "core/SaveKey_Manual.h"
+#include "economy/CashStack.h"
+#include "platform/interface/Canvas.h"
+#include "platform/interface/Image.h"
+#include "platform/interface/RectTransform.h"
+#include "platform/interface/Text.h"
+#include "platform/physics/BoxCollider.h"
+#include "player/PickupItem_Cash.h"
+#include "production/HoarderEmptier.h"
+#include "production/HoarderFiller.h"
+#include "production/ItemHoarder.h"
+#include "production/ItemHoarder_UI.h"
+
+namespace clinic::content {
+namespace {
+
+using namespace places;
+
+// The zone in which a carrier is served: from the pile to the spot in front of it and a
+// little around, two units high from the floor.
+BoxCollider& ServeZone(GameObject& pileNode, const PilePlace& place, glm::vec2 footprint) {
+  BoxCollider& zone = pileNode.AddComponent<BoxCollider>();
+  zone.isTrigger = true;
+  const glm::vec3 toStand = place.stand - place.pile;
+  zone.center = {toStand.x * 0.5f, 1.0f - place.pile.y, toStand.z * 0.5f};
+  zone.size = {std::abs(toStand.x) + footprint.x + 0.8f, 2.0f, std::abs(toStand.z) + footprint.y + 0.8f};
+  return zone;
+}
+
+}  // namespace
+
+Label WorldLabel(SceneBuilder& b, GameObject& parent, std::string name, std::string text, glm::vec3 offset,
+                 float width, float height, int fontSize, glm::vec4 color, const Sprite* icon) {
+  GameObject& panel = b.Object(std::move(name), parent.transform().position() + offset, &parent);
+  Canvas& canvas = panel.AddComponent<Canvas>();
+  canvas.renderMode = Canvas::RenderMode::WorldSpace;
+  canvas.worldScale = 0.007f;
+  canvas.canvasSize = {width, height};
+  canvas.faceCamera = true;
+  const float split = icon ? height / width : 0.0f;  // a square for the icon
+  Image* picture = nullptr;
+  if (icon) {
+    GameObject& i = b.Object("Icon", panel.transform().position(), &panel);
+    i.AddComponent<RectTransform>().Set({0, 0}, {split, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+    picture = &i.AddComponent<Image>();
+    picture->sprite = Ref<const Sprite>(icon);
+    picture->raycastTarget = false;
+  }
+  GameObject& label = b.Object("Text", panel.transform().position(), &panel);
+  label.AddComponent<RectTransform>().Set({split, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Text& t = label.AddComponent<Text>();
+  t.text = std::move(text);
+  t.fontSize = fontSize;
+  t.color = color;
+  t.raycastTarget = false;
+  return {t, picture};
+}
+
+ItemHoarder& Pile(SceneBuilder& b, GameObject& parent, const PileSpec& s) {
+  GameObject& node = b.Object(std::string(s.place.name), s.place.pile, &parent);
+  ItemHoarder& pile = node.AddComponent<ItemHoarder>();
+  pile.type = &Asset<ItemType>(s.kind);
+  pile.capacity = s.capacity;
+  pile.cellsCount = s.cells;
+  pile.size = s.cell;
+  pile.hoarderType = s.registry;
+  pile.ignoreWorker = s.ignoreWorker;
+  pile.workerLocalPos = s.workerLocalPos;
+  const glm::vec2 footprint{s.cell.x * static_cast<float>(s.cells.x), s.cell.z * static_cast<float>(s.cells.z)};
+  ServeZone(node, s.place, footprint);
+  if (s.serve == PileSpec::Serve::Fill) {
+    node.AddComponent<HoarderFiller>().fillRate = kSources.serveSeconds;
+  } else {
+    node.AddComponent<HoarderEmptier>().emptyRate = kSources.serveSeconds;
+  }
+  if (s.stand && s.place.pile.y > 0.05f) {
+    // Items lie from the node down-grid (rows toward −z): the table sits under them.
+    b.Shape(node, PrimitiveShape::Box, {footprint.x + 0.2f, s.place.pile.y, footprint.y + 0.2f}, kPalette.desk,
+            {0.0f, -s.place.pile.y * 0.5f, 0.0f});
+  }
+  ItemHoarder_UI& ui = node.AddComponent<ItemHoarder_UI>();
+  ui.targetHoarder = Ref<ItemHoarder>(&pile);
+  const Label label = WorldLabel(b, node, "Count", "0/0", {0.0f, 1.6f, 0.0f}, 220, 60, 44, {0.15f, 0.15f, 0.2f, 1},
+                                 pile.type->Icon);
+  ui.capacity_txt = Ref<Text>(&label.text);
+  ui.icon = Ref<Image>(label.icon);
+  return pile;
+}
+
+CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const std::string& key, glm::vec3 corner,
+                 glm::ivec3 cells, glm::vec3 cell, float depleteRate, bool hasCapacity) {
+  GameObject& node = b.Object(std::move(name), corner, &parent);
+  SaveKey_Manual& saveKey = node.AddComponent<SaveKey_Manual>();
+  saveKey.useWorldLevel = false;  // the stack adds the world key itself
+  saveKey.CustomKey = key;
+  BoxCollider& zone = node.AddComponent<BoxCollider>();
+  zone.isTrigger = true;
+  const glm::vec3 extent{cell.x * static_cast<float>(cells.x), 1.0f, cell.z * static_cast<float>(cells.z)};
+  zone.center = {extent.x * 0.5f, 0.5f, -extent.z * 0.5f};
+  zone.size = {extent.x + 0.4f, 1.0f, extent.z + 0.4f};
+  GameObject& mat = b.Object("Mat", corner, &node);
+  b.Shape(mat, PrimitiveShape::Box, {extent.x + 0.3f, 0.02f, extent.z + 0.3f}, {0.85f, 0.8f, 0.55f, 1},
+          {extent.x * 0.5f, 0.01f, -extent.z * 0.5f})
+      .castShadows = false;
+  CashStack& stack = node.AddComponent<CashStack>();
+  stack.cellsCount = cells;
+  stack.size = cell;
+  stack.depleteRate = depleteRate;
+  stack.cashPrefab = Ref<PickupItem_Cash>(&Template<PickupItem_Cash>("CashNote"));
+  stack.cashKey = Ref<SaveKey>(&saveKey);
+  stack.currencyInventory = &Asset<Inventory>("CurrencyInventory");
+  stack.hasCapacity = hasCapacity;
+  stack.col = Ref<Collider>(&zone);
+  return stack;
+}
+
+}  // namespace clinic::content
