@@ -393,9 +393,12 @@ TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayRepo
   EXPECT_EQ(number("game_seconds"), 120.0);
   EXPECT_GE(number("wall_seconds"), 0.0);
   EXPECT_EQ(number("places_total"), 9.0);
-  EXPECT_EQ(number("cash"), 0.0) << "the starting cash paid for the bandage lab and ward A";
+  // The starting cash paid for the bandage lab and ward A: what the bot holds now, the
+  // patients paid.
+  EXPECT_GE(number("customers_served"), 1.0) << "patients came, were treated and paid";
+  EXPECT_GT(number("cash_earned"), 0.0);
+  EXPECT_LE(number("cash"), number("cash_earned"));
   EXPECT_EQ(number("gems"), 0.0);
-  EXPECT_EQ(number("customers_served"), 0.0);
   EXPECT_EQ(number("tutorial_step"), 0.0);
   const Json* areas = json.Get("areas_bought");
   ASSERT_TRUE(areas && areas->kind == Json::Kind::Array) << text;
