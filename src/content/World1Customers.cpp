@@ -105,13 +105,13 @@ Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
   return {&checkIn, &checkOut};
 }
 
-// A curtain that draws closed while a patient lies in the ward: a row of panels scaled
-// along the rail.
+// A curtain behind the beds that draws closed while a patient lies in the ward.
 Animation& Curtain(SceneBuilder& b, GameObject& parent, const WardPlace& w) {
   GameObject& rail = b.Object("Curtain", w.curtain, Maths::Euler({0, w.curtainYaw, 0}), &parent);
   GameObject& cloth = b.Object("Cloth", w.curtain, Maths::Euler({0, w.curtainYaw, 0}), &rail);
-  b.Shape(cloth, PrimitiveShape::Box, {8.0f, 1.9f, 0.05f}, {0.62f, 0.82f, 0.85f, 0.85f}, {0.0f, 1.05f, 0.0f})
+  b.Shape(cloth, PrimitiveShape::Box, {8.6f, 2.0f, 0.06f}, {0.55f, 0.78f, 0.8f, 1}, {0.0f, 1.1f, 0.0f})
       .castShadows = false;
+  b.Shape(rail, PrimitiveShape::Box, {8.8f, 0.06f, 0.08f}, kPalette.metal, {0.0f, 2.15f, 0.0f}).castShadows = false;
   cloth.transform().SetLocalScale({0.05f, 1.0f, 1.0f});
   Animation& anim = cloth.AddComponent<Animation>();
   AnimationClip open("Curtain_Open", 0.5f);
@@ -130,9 +130,10 @@ SitPoint& Bed(SceneBuilder& b, GameObject& parent, int index, const WardPlace& w
   GameObject& node = b.Object("Bed" + std::to_string(index), at, Maths::Euler({0, w.bedYaw, 0}), &parent);
   b.Shape(node, PrimitiveShape::Box, {1.2f, 0.45f, 2.2f}, kPalette.bed, {0.0f, 0.225f, 0.0f});
   b.Shape(node, PrimitiveShape::Box, {1.1f, 0.15f, 2.1f}, {0.96f, 0.97f, 1.0f, 1}, {0.0f, 0.52f, 0.0f});
-  b.Shape(node, PrimitiveShape::Box, {0.7f, 0.12f, 0.4f}, {1.0f, 1.0f, 1.0f, 1}, {0.0f, 0.64f, -0.8f});
-  b.Shape(node, PrimitiveShape::Box, {1.12f, 0.06f, 1.2f}, {0.45f, 0.7f, 0.9f, 1}, {0.0f, 0.6f, 0.45f});
-  b.Shape(node, PrimitiveShape::Box, {1.2f, 0.8f, 0.08f}, kPalette.bed, {0.0f, 0.4f, -1.1f});
+  // The head end is the back (+z of the bed): patients lie facing out of the bed's front.
+  b.Shape(node, PrimitiveShape::Box, {0.7f, 0.12f, 0.4f}, {1.0f, 1.0f, 1.0f, 1}, {0.0f, 0.64f, 0.8f});
+  b.Shape(node, PrimitiveShape::Box, {1.12f, 0.06f, 1.2f}, {0.45f, 0.7f, 0.9f, 1}, {0.0f, 0.6f, -0.45f});
+  b.Shape(node, PrimitiveShape::Box, {1.2f, 0.9f, 0.08f}, kPalette.bed, {0.0f, 0.45f, 1.1f});
   SitPoint& seat = node.AddComponent<SitPoint>();
   seat.Mirrored = index % 2 == 1;
 

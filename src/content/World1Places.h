@@ -68,16 +68,16 @@ struct WardPlace {
   glm::vec3 nurseBase;
   std::array<glm::vec3, 4> patrol;
   int restPoint;
-  glm::vec3 curtain;  // the curtain rail's middle
+  glm::vec3 curtain;  // the curtain rail's middle, behind the beds' heads
   float curtainYaw;
 };
 inline constexpr std::array<WardPlace, 3> kWards{{
     {"WardA", 0, 3, 0.0f, {-1.0f, 0.0f, 7.6f}, {{{-3, 0, 0}, {0, 0, 0}, {3, 0, 0}, {0, 0, -0.8f}}}, 3,
-     {-1.0f, 0.0f, 7.0f}, 0.0f},
+     {-1.0f, 0.0f, 11.9f}, 0.0f},
     {"WardB", 3, 3, 0.0f, {8.0f, 0.0f, 7.6f}, {{{-3, 0, 0}, {0, 0, 0}, {3, 0, 0}, {0, 0, -0.8f}}}, 3,
-     {8.0f, 0.0f, 7.0f}, 0.0f},
+     {8.0f, 0.0f, 11.9f}, 0.0f},
     {"WardC", 6, 2, -90.0f, {-10.5f, 0.0f, 10.5f}, {{{0, 0, -1.5f}, {0, 0, 0}, {0, 0, 1.5f}, {0.8f, 0, 0}}}, 3,
-     {-9.8f, 0.0f, 10.5f}, 90.0f},
+     {-14.4f, 0.0f, 10.5f}, 90.0f},
 }};
 // A bed's plate (its waste pile) and the stand in front of it; its cash stack's corner.
 inline constexpr glm::vec3 kPlateOffset{1.0f, 0.6f, 0.0f};

@@ -24,7 +24,7 @@ class FigurePose : public ComponentOf<FigurePose> {
   float stepsPerSecond = 2.2f;  // at full walking speed
   float hunchDegrees = 0.0f;    // forward lean of the body
   // Lying: where the body's feet go, in the figure's space, and how far it tilts back.
-  glm::vec3 lyingOffset{0.0f, 0.75f, 0.8f};
+  glm::vec3 lyingOffset{0.0f, 0.9f, 0.8f};
 
   void Awake() override;
   void LateUpdate() override;

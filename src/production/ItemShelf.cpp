@@ -6,6 +6,7 @@
 #include "platform/scene/Transform.h"
 #include "player/ItemTransfer.h"
 #include "production/ItemHoarder.h"
+#include "platform/base/ContentError.h"
 #include "production/PointHolder.h"
 
 namespace clinic {
@@ -60,6 +61,10 @@ void ItemShelf::OnRestock() {
 }
 
 void ItemShelf::OfferToCustomers(ItemShelf& shelf) {
+  const PointHolder* points = shelf.customerStandPoint.get();
+  if (!points || points->localposes.empty()) {
+    ContentError::Report(shelf.gameObject().name(), "a shelf offered to customers without points to stand at");
+  }
   for (const InterfaceRef<ItemShelf>& offered : customerShelves_.Living()) {
     if (offered.get() == &shelf) return;
   }

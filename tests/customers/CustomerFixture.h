@@ -23,6 +23,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "production/ItemShelf.h"
+#include "production/PointHolder.h"
 #include "workers/NavmeshMovement.h"
 
 namespace clinic::test {
@@ -143,6 +144,7 @@ class CustomerFixture : public ProductionFixture {
     Build([&](Scene&) {
       ItemHoarder& pile = Pile(name, kind, 8, at);
       shelf = &pile.gameObject().AddComponent<ItemShelf>();
+      StandPoints(*shelf);
     });
     shelf->Unlock(true);
     Stock(*shelf->hoarder, count);
@@ -170,7 +172,17 @@ class CustomerFixture : public ProductionFixture {
   }
 
   // A bare shelf at `at`; call inside Build.
-  ItemShelf& Shelf(const std::string& name, const glm::vec3& at) { return Node(name, at).AddComponent<ItemShelf>(); }
+  ItemShelf& Shelf(const std::string& name, const glm::vec3& at) {
+    return StandPoints(Node(name, at).AddComponent<ItemShelf>());
+  }
+
+  // Customers stand a unit in front of `shelf` (−z); call inside Build.
+  ItemShelf& StandPoints(ItemShelf& shelf) {
+    PointHolder& points = shelf.gameObject().AddComponent<PointHolder>();
+    points.localposes = {{0.0f, 0.0f, -1.0f}};
+    shelf.customerStandPoint = Ref<PointHolder>(&points);
+    return shelf;
+  }
 
   // A spawner at (5, 0, -5) whose spawn checks come every second, with no zombie timer
   // unless one is given.

@@ -152,7 +152,7 @@ TEST_F(CustomerGuiderTest, AFactoryOffersItsConnectedShelfOnceWhenBoughtAndNotBe
   ItemShelf* bought = nullptr;
   Build([&](Scene&) {
     Floor();
-    bought = &Pile("BandageShelf", bandage, 8, {4.0f, 0.0f, 0.0f}).gameObject().AddComponent<ItemShelf>();
+    bought = &StandPoints(Pile("BandageShelf", bandage, 8, {4.0f, 0.0f, 0.0f}).gameObject().AddComponent<ItemShelf>());
     factory = &Node("Table").AddComponent<Factory>();
     factory->material_hoarder = Ref<ItemHoarder>(&Pile("Cloth", cloth, 4, {2.0f, 0.0f, 2.0f}));
     factory->product_hoarder = Ref<ItemHoarder>(&Pile("Bandages", bandage, 4, {2.0f, 0.0f, -2.0f}));
@@ -313,6 +313,18 @@ TEST_F(CustomerSpawnerTest, ZombiesComeOnlyWithAShelfToEmptyAndTheNextOneIsSched
 }
 
 // ---- Authoring mistakes ----
+
+TEST_F(CustomerGuiderTest, AShelfOfferedWithoutPointsToStandAtIsReported) {
+  ItemShelf* bare = nullptr;
+  Build([&](Scene&) {
+    Floor();
+    bare = &Node("BareShelf", {3.0f, 0.0f, 0.0f}).AddComponent<ItemShelf>();
+  });
+  ContentError::Capture capture;
+  ItemShelf::OfferToCustomers(*bare);
+  ASSERT_EQ(capture.messages().size(), 1u);
+  EXPECT_EQ(capture.messages()[0], "BareShelf: a shelf offered to customers without points to stand at");
+}
 
 TEST_F(CustomerSpawnerTest, AuthoringMistakesAreReportedWhenTheWorldIsBuilt) {
   ContentError::Capture capture;
