@@ -36,9 +36,11 @@ constexpr float kChoreTimeout = 40.0f;    // a chore that takes longer is given 
 constexpr int kShelfLow = 4;              // restock the shelf at this count or below
 constexpr int kMaterialLow = 4;           // feed the machine at this count or below
 
-// Where the player stands to be served at the trash can, and at the check-out desk's stack
-// (which is inside the cashier zone, so standing there serves the desk and collects).
+// Where the player stands to be served at the trash can, and behind the check-out desk, in
+// the cashier zone but off its stack (the stack's own stand is in the zone too).
 constexpr glm::vec3 kTrashStand{3.0f, 0.0f, -9.9f};
+constexpr glm::vec3 kCashierStand{8.6f, 0.0f, -11.0f};
+constexpr int kCollectAt = 20;  // the check-out stack is collected once it holds this much
 
 ItemHoarder* FindPile(Autoplay& bot, std::string_view name) {
   GameObject* o = bot.engine().scene().Find(std::string(name));
@@ -80,7 +82,7 @@ class RunClinicGoal : public Autoplay::Goal {
    public:
     std::string_view name() const override { return "serve at the check-out desk"; }
     bool Update(Autoplay& bot) override {
-      const bool there = bot.StandAt(places::kCheckoutStackStand, 0.35f);
+      const bool there = bot.StandAt(kCashierStand, 0.35f);
       if (WaitingToPay(bot) > 0) {
         idleSince_ = Time::timeAsDouble();
         return false;
@@ -126,6 +128,8 @@ class RunClinicGoal : public Autoplay::Goal {
       return Autoplay::GiveTo(std::string(places::kBandageShelf.name), places::kBandageShelf.stand);
     }
     if (auto buy = Purchase(bot)) return buy;
+    const int takings = CheckoutTakings(bot);
+    if (takings >= kCollectAt) return Autoplay::CollectCash("Stack_Checkout", places::kCheckoutStackStand);
     if (WaitingToPay(bot) > 0) return std::make_unique<Serve>();
     if (shelf && Count(shelf) <= kShelfLow && Count(product) >= 2) {
       return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand,
@@ -139,8 +143,16 @@ class RunClinicGoal : public Autoplay::Goal {
     if (shelf && shelf->HasSpace() && Count(product) > 0) {
       return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand, kUntilFull);
     }
-    // Nothing urgent: wait at the desk, where the next payment lands.
+    // Nothing urgent: collect what lies at the desk, or wait there for the next payment.
+    if (takings > 0) return Autoplay::CollectCash("Stack_Checkout", places::kCheckoutStackStand);
     return std::make_unique<Serve>();
+  }
+
+  // The cash the notes on the check-out stack add up to.
+  static int CheckoutTakings(Autoplay& bot) {
+    GameObject* o = bot.engine().scene().Find("Stack_Checkout");
+    const CashStack* stack = o ? o->GetComponent<CashStack>() : nullptr;
+    return stack ? stack->CashAmount() : 0;
   }
 
   // The first area of the wish list whose pad is open and that the cash in hand pays for

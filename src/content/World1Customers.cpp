@@ -97,7 +97,8 @@ Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
   box.isTrigger = true;
   box.center = {0.0f, 1.0f, 0.0f};
   box.size = {3.5f, 2.0f, 3.0f};
-  b.Shape(zoneNode, PrimitiveShape::Box, {3.3f, 0.02f, 2.8f}, {0.55f, 0.8f, 0.95f, 1}, {0.0f, 0.015f, 0.0f})
+  // Its floor marker lies between the clinic's tiles and the stack's mat.
+  b.Shape(zoneNode, PrimitiveShape::Plane, {3.3f, 0.0f, 2.8f}, {0.55f, 0.8f, 0.95f, 1}, {0.0f, 0.015f, 0.0f})
       .castShadows = false;
   InteractZone& zone = zoneNode.AddComponent<InteractZone>();
   zone.col = Ref<Collider>(&box);
