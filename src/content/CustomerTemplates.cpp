@@ -19,14 +19,12 @@
 #include "customers/Emoji.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
-#include "platform/animation/AnimatorController.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/Image.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/Text.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/ParticleSystem.h"
-#include "player/FigurePose.h"
 #include "player/PickupItem_Cash.h"
 #include "workers/NavmeshMovement.h"
 
@@ -89,20 +87,7 @@ Bubble HeadBubble(SceneBuilder& b, GameObject& parent, const std::string& name, 
 // A figure that walks with the character: its body, its animation state and its poses.
 Animator& Body(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec4 clothes, glm::vec4 skin,
                float hunch = 0.0f) {
-  GameObject& figure = b.Object(name, {}, &parent);
-  b.Figure(figure, clothes, skin);
-  Animator& anim = figure.AddComponent<Animator>();
-  anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
-  FigurePose& pose = figure.AddComponent<FigurePose>();
-  pose.anim = Ref<Animator>(&anim);
-  Transform* body = figure.transform().Find("Body");
-  pose.body = Ref<Transform>(body);
-  if (body) {
-    pose.leftArm = Ref<Transform>(body->Find("LeftArm"));
-    pose.rightArm = Ref<Transform>(body->Find("RightArm"));
-  }
-  pose.hunchDegrees = hunch;
-  return anim;
+  return PosedFigure(b, b.Object(name, {}, &parent), clothes, skin, hunch);
 }
 
 // The moving parts every customer has: the agent, the mover, the manager.
@@ -141,6 +126,30 @@ ParticleSystem& HealEffect(SceneBuilder& b, GameObject& parent) {
   ps.emissionRate = 8.0f;
   ps.startColor = {0.55f, 1.0f, 0.6f, 0.9f};
   return ps;
+}
+
+// The shopping and bed steps, which customer and zombie share: items ride on `stack`, the
+// request bubble `want` shows what is wanted, the bubble `bed` while waiting for a bed.
+struct Steps {
+  Behaviour_GetItem& shop;
+  Behaviour_Eat& eat;
+};
+Steps ShopAndBed(SceneBuilder& b, GameObject& root, Transform& stack, const Bubble& want, const Bubble& bed, bool vip) {
+  Behaviour_GetItem& shop = root.AddComponent<Behaviour_GetItem>();
+  shop.isVIP = vip;
+  shop.pickRate = kCustomer.pickRate;
+  shop.data = &Asset<CustomerData>("CustomerData");
+  shop.stackPoint = Ref<Transform>(&stack);
+  shop.stackDistance = kCustomer.stackDistance;
+  shop.UI = Ref<GameObject>(&want.panel);
+  shop.icon = Ref<Image>(&want.icon);
+  shop.count_txt = Ref<Text>(want.text);
+  Behaviour_Eat& eat = root.AddComponent<Behaviour_Eat>();
+  eat.EatRate = kCustomer.eatRate;
+  eat.foodHoldPoint = Ref<Transform>(stack.parent());
+  eat.benchUI = Ref<GameObject>(&bed.panel);
+  eat.heal_ps = Ref<ParticleSystem>(&HealEffect(b, root));
+  return {shop, eat};
 }
 
 std::vector<Ref<Emoji>> Emojis(std::initializer_list<const char*> names) {
@@ -183,21 +192,9 @@ void RegisterCustomer(AssetRegistry& r) {
   const Bubble pay = HeadBubble(b, w.root, "PayBubble", "Cash", false);
 
   Behaviour_CheckIn& checkIn = w.root.AddComponent<Behaviour_CheckIn>();
-  Behaviour_GetItem& shop = w.root.AddComponent<Behaviour_GetItem>();
-  shop.pickRate = kCustomer.pickRate;
-  shop.data = &Asset<CustomerData>("CustomerData");
-  shop.stackPoint = Ref<Transform>(&stack);
-  shop.stackDistance = kCustomer.stackDistance;
-  shop.UI = Ref<GameObject>(&want.panel);
-  shop.icon = Ref<Image>(&want.icon);
-  shop.count_txt = Ref<Text>(want.text);
-  shop.enterEmojies = Emojis({"Emoji_Sick", "Emoji_Hurt", "Emoji_Fever"});
-  shop.emojiPoint = Ref<Transform>(&emojiPoint.transform());
-  Behaviour_Eat& eat = w.root.AddComponent<Behaviour_Eat>();
-  eat.EatRate = kCustomer.eatRate;
-  eat.foodHoldPoint = Ref<Transform>(stack.parent());
-  eat.benchUI = Ref<GameObject>(&bed.panel);
-  eat.heal_ps = Ref<ParticleSystem>(&HealEffect(b, w.root));
+  const Steps steps = ShopAndBed(b, w.root, stack, want, bed, false);
+  steps.shop.enterEmojies = Emojis({"Emoji_Sick", "Emoji_Hurt", "Emoji_Fever"});
+  steps.shop.emojiPoint = Ref<Transform>(&emojiPoint.transform());
   Behaviour_CheckOut& checkOut = w.root.AddComponent<Behaviour_CheckOut>();
   checkOut.cash_pref = Ref<PickupItem_Cash>(&Template<PickupItem_Cash>("CashNote"));
   checkOut.Cashier_UI = Ref<GameObject>(&pay.panel);
@@ -205,7 +202,7 @@ void RegisterCustomer(AssetRegistry& r) {
   checkOut.TipDropChance = kCustomer.tipChance;
   checkOut.healEmojies = Emojis({"Emoji_Happy", "Emoji_Relieved", "Emoji_Spare"});
   checkOut.emojiPoint = Ref<Transform>(&emojiPoint.transform());
-  w.manager.behaviours = {Ref<Behaviour>(&checkIn), Ref<Behaviour>(&shop), Ref<Behaviour>(&eat),
+  w.manager.behaviours = {Ref<Behaviour>(&checkIn), Ref<Behaviour>(&steps.shop), Ref<Behaviour>(&steps.eat),
                           Ref<Behaviour>(&checkOut)};
 }
 
@@ -223,20 +220,7 @@ void RegisterZombie(AssetRegistry& r) {
   const Bubble want = HeadBubble(b, w.root, "WantBubble", "Bandage", true);
   const Bubble bed = HeadBubble(b, w.root, "BedBubble", "Bed", false);
 
-  Behaviour_GetItem& shop = w.root.AddComponent<Behaviour_GetItem>();
-  shop.isVIP = true;
-  shop.pickRate = kCustomer.pickRate;
-  shop.data = &Asset<CustomerData>("CustomerData");
-  shop.stackPoint = Ref<Transform>(&stack);
-  shop.stackDistance = kCustomer.stackDistance;
-  shop.UI = Ref<GameObject>(&want.panel);
-  shop.icon = Ref<Image>(&want.icon);
-  shop.count_txt = Ref<Text>(want.text);
-  Behaviour_Eat& eat = w.root.AddComponent<Behaviour_Eat>();
-  eat.EatRate = kCustomer.eatRate;
-  eat.foodHoldPoint = Ref<Transform>(stack.parent());
-  eat.benchUI = Ref<GameObject>(&bed.panel);
-  eat.heal_ps = Ref<ParticleSystem>(&HealEffect(b, w.root));
+  const Steps steps = ShopAndBed(b, w.root, stack, want, bed, true);
   CharSwap& swap = w.root.AddComponent<CharSwap>();
   swap.glowColor = {0.6f, 1.0f, 0.7f, 1.0f};
   swap.firstChar = Ref<GameObject>(&zombie.gameObject());
@@ -254,7 +238,7 @@ void RegisterZombie(AssetRegistry& r) {
   checkOut.NormalMode = Ref<Animator>(&person);
   checkOut.ZombieMode = Ref<Animator>(&zombie);
   checkOut.charSwap = Ref<CharSwap>(&swap);
-  w.manager.behaviours = {Ref<Behaviour>(&shop), Ref<Behaviour>(&eat), Ref<Behaviour>(&checkOut)};
+  w.manager.behaviours = {Ref<Behaviour>(&steps.shop), Ref<Behaviour>(&steps.eat), Ref<Behaviour>(&checkOut)};
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "content/Icons.h"
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
+#include "content/World1Pieces.h"
 #include "content/World1Stock.h"
 #include "core/LevelLoad.h"
 #include "core/LoadManager.h"
@@ -22,7 +23,6 @@
 #include "core/ScriptTransformSet.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
-#include "platform/animation/AnimatorController.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/interface/Canvas.h"
@@ -37,7 +37,6 @@
 #include "platform/interface/Text.h"
 #include "platform/render/TrailRenderer.h"
 #include "player/CharacterMotor.h"
-#include "player/FigurePose.h"
 #include "player/InputProvider.h"
 #include "player/PlayerController.h"
 #include "workers/NavmeshMovement.h"
@@ -46,18 +45,6 @@ namespace clinic::content {
 namespace {
 
 constexpr glm::vec3 kPlayerStart{0.0f, 0.0f, -9.0f};
-
-// Walk, hold and idle poses for a figure from its animation parameters.
-void Pose(GameObject& figure, Animator& anim) {
-  FigurePose& pose = figure.AddComponent<FigurePose>();
-  pose.anim = Ref<Animator>(&anim);
-  Transform* body = figure.transform().Find("Body");
-  pose.body = Ref<Transform>(body);
-  if (body) {
-    pose.leftArm = Ref<Transform>(body->Find("LeftArm"));
-    pose.rightArm = Ref<Transform>(body->Find("RightArm"));
-  }
-}
 
 void BuildLifecycle(SceneBuilder& b) {
   // First of all: everything after it reads the world key and the loaded shared values.
@@ -145,10 +132,7 @@ CharacterMotor& BuildPlayer(SceneBuilder& b) {
   body.friction = 0.0f;  // the motor sets the speed; the floor must not eat into it
 
   GameObject& figure = b.Object("Figure", kPlayerStart, &player);
-  b.Figure(figure, kPalette.doctor);
-  Animator& anim = figure.AddComponent<Animator>();
-  anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
-  Pose(figure, anim);
+  PosedFigure(b, figure, kPalette.doctor);
 
   GameObject& wake = b.Object("Wake", kPlayerStart, &player);
   ParticleSystem& ripples = wake.AddComponent<ParticleSystem>();
@@ -229,10 +213,7 @@ NavmeshMovement& Actor(SceneBuilder& b, GameObject& parent, std::string name, gl
   agent.stoppingDistance = kWalker.stoppingDistance;
   agent.acceleration = kWalker.acceleration;
   GameObject& figure = b.Object("Figure", at, &actor);
-  b.Figure(figure, clothes);
-  Animator& anim = figure.AddComponent<Animator>();
-  anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
-  Pose(figure, anim);
+  Animator& anim = PosedFigure(b, figure, clothes);
   NavmeshMovement& mover = actor.AddComponent<NavmeshMovement>();
   mover.Graphic = Ref<Transform>(&figure.transform());
   mover.Anim = Ref<Animator>(&anim);

@@ -22,10 +22,8 @@
 #include "economy/CashStack.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
-#include "platform/animation/AnimatorController.h"
 #include "platform/base/Maths.h"
 #include "platform/physics/BoxCollider.h"
-#include "player/FigurePose.h"
 #include "player/InteractZone.h"
 #include "production/ItemHoarder.h"
 
@@ -38,18 +36,7 @@ using namespace places;
 Animator& Staff(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec3 at, float yaw,
                 glm::vec4 clothes) {
   GameObject& figure = b.Object(name, at, Maths::Euler({0, yaw, 0}), &parent);
-  b.Figure(figure, clothes);
-  Animator& anim = figure.AddComponent<Animator>();
-  anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
-  FigurePose& pose = figure.AddComponent<FigurePose>();
-  pose.anim = Ref<Animator>(&anim);
-  Transform* body = figure.transform().Find("Body");
-  pose.body = Ref<Transform>(body);
-  if (body) {
-    pose.leftArm = Ref<Transform>(body->Find("LeftArm"));
-    pose.rightArm = Ref<Transform>(body->Find("RightArm"));
-  }
-  return anim;
+  return PosedFigure(b, figure, clothes);
 }
 
 // A desk: the counter, a monitor on it, the nodes of its waiting line.

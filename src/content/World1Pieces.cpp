@@ -5,11 +5,14 @@
 #include "content/Tuning.h"
 #include "core/SaveKey_Manual.h"
 #include "economy/CashStack.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/Image.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/Text.h"
 #include "platform/physics/BoxCollider.h"
+#include "player/FigurePose.h"
 #include "player/PickupItem_Cash.h"
 #include "production/HoarderEmptier.h"
 #include "production/HoarderFiller.h"
@@ -117,6 +120,22 @@ CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const st
   stack.hasCapacity = hasCapacity;
   stack.col = Ref<Collider>(&zone);
   return stack;
+}
+
+Animator& PosedFigure(SceneBuilder& b, GameObject& figure, glm::vec4 clothes, glm::vec4 skin, float hunch) {
+  b.Figure(figure, clothes, skin);
+  Animator& anim = figure.AddComponent<Animator>();
+  anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
+  FigurePose& pose = figure.AddComponent<FigurePose>();
+  pose.anim = Ref<Animator>(&anim);
+  Transform* body = figure.transform().Find("Body");
+  pose.body = Ref<Transform>(body);
+  if (body) {
+    pose.leftArm = Ref<Transform>(body->Find("LeftArm"));
+    pose.rightArm = Ref<Transform>(body->Find("RightArm"));
+  }
+  pose.hunchDegrees = hunch;
+  return anim;
 }
 
 }  // namespace clinic::content
