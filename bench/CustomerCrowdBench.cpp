@@ -91,8 +91,9 @@ struct Layout {
   float h;  // half the side
   glm::vec3 spawner() const { return {-0.4f * h, 0.0f, -0.9f * h}; }
   glm::vec3 checkInDesk() const { return {-0.8f * h, 0.0f, -0.8f * h}; }
-  // The check-in line runs north from the desk: its first places close together, the
-  // last far out, where everybody past the fourth waits.
+  // The check-in line runs north from the desk: its places 0, 1, 4 and 9 units out (a
+  // straight line without a lead: the places bunch up at the desk), where everybody past
+  // the fourth waits.
   glm::vec3 checkInLineEnd() const { return checkInDesk() + glm::vec3(0.0f, 0.0f, 17.0f); }
   glm::vec3 checkOutDesk() const { return {0.8f * h, 0.0f, -0.4f * h}; }
   glm::vec3 checkOutLineEnd() const { return checkOutDesk() + glm::vec3(0.0f, 0.0f, 9.0f); }
@@ -361,14 +362,21 @@ class CrowdedClinic {
   std::vector<BehaviourManager*> alive_;
 };
 
-// Seconds per frame, from the frames of one iteration.
+// Customers who did the whole visit and left during the measured frames, and how many a
+// second of game: none means the visit has stalled somewhere.
 void Throughput(benchmark::State& state, long finished) {
   state.counters["finished"] = static_cast<double>(finished);
   state.counters["finished_per_s"] =
       static_cast<double>(finished) / (static_cast<double>(state.iterations()) * kFrame);
 }
 
-// The whole visit, N customers: one headless frame per iteration.
+// The whole visit, N customers: one headless frame per iteration. Counters: customers
+// alive, walking (faster than 0.5 units/s), in each step of the visit at the end, and the
+// visits finished during the measured frames. The check-in line has four places; everybody
+// past them waits at the last one, so most of the N stand crowded there (its line is
+// authored long, the last place 10 units out from the first, so that the crowd leaves the
+// desk free): the flow is bounded by the called customer working its way out of that
+// crowd, a few visits a minute.
 void BM_CustomerCrowd(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
   const float side = static_cast<float>(state.range(1));
