@@ -165,7 +165,11 @@ TEST_F(DataFolderTest, PrintPrefsNeverChangesCreatesOrSetsAsideAnything) {
   EXPECT_EQ(Snapshot(), before);
 
   // A store left by a killed game, its log beside it: read with the log, nothing changed.
+  // The game is killed once its launch is in the store, however busy the machine is.
   const pid_t game = StartEndlessGame();
+  for (int i = 0; i < 200 && PrintPrefs().out.find("AppOpensCount\t2\n") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   ASSERT_EQ(kill(game, SIGKILL), 0);
   Wait(game);
   ASSERT_TRUE(fs::exists(data_ / "prefs.db-wal"));
