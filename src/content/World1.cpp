@@ -17,6 +17,7 @@
 #include "content/Tuning.h"
 #include "content/World1Pieces.h"
 #include "content/World1Stock.h"
+#include "content/World1Surroundings.h"
 #include "core/LevelLoad.h"
 #include "core/LoadManager.h"
 #include "core/ParticlePool.h"
@@ -343,6 +344,7 @@ void BuildWorld1(Scene& scene) {
   BuildLifecycle(b);
   BuildFloorPlan(b);
   CharacterMotor& motor = BuildPlayer(b);
+  BuildWorld1Surroundings(b);
   const ClinicPlaces clinic = BuildWorld1Customers(b);
   BuildWorld1Stock(b, motor.gameObject(), *motor.graphics->gameObject().GetComponent<Animator>(), clinic);
   GameObject& gameCamera = BuildCameraRig(b);
