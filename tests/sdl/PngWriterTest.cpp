@@ -104,7 +104,9 @@ class PngWriteTest : public testing::Test {
     return n;
   }
 
-  const fs::path folder_ = fs::path(testing::TempDir()) / "png-writer-test";
+  // One folder per test: CTest runs them side by side.
+  const fs::path folder_ = fs::path(testing::TempDir()) /
+                           (std::string("png-writer-") + testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(PngWriteTest, WritesTheFileAndLeavesNothingElse) {
