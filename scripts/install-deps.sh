@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev libpng-dev
   # OpenGL with no display (SDL_VIDEODRIVER=offscreen, CI screenshots): Mesa's EGL and its
   # software renderer (llvmpipe). The -dev packages above pull them in today; named here
   # so the render tests keep working if that chain changes.

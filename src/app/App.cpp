@@ -265,7 +265,7 @@ int RunApp(int argc, char** argv) {
   auto* reportOpt = app.add_option("--report", reportFile, "Write a JSON summary of the run to FILE at its end")
                         ->type_name("FILE");
   std::string windowSize;
-  auto* windowOpt = app.add_option("--window", windowSize, "Window size, e.g. 540x960 (F11 toggles fullscreen)")
+  auto* windowOpt = app.add_option("--window", windowSize, "Window size, e.g. 540x960; without it a 9:16 portrait that fits the screen (F11 toggles fullscreen)")
                         ->type_name("WxH");
   std::string screenshot;
   auto* screenshotOpt = app.add_option("--screenshot", screenshot,

@@ -24,8 +24,8 @@ struct AppOptions {
   // Open the first world at once, without the start and loading screens: --skip-start, and
   // implied by --headless, --autoplay, --record and --replay (recordings begin in the world).
   bool skipStart = false;
-  int windowWidth = 540;             // --window WxH (portrait by default)
-  int windowHeight = 960;
+  int windowWidth = 0;               // --window WxH; 0 × 0 fits a 9:16 portrait to the display
+  int windowHeight = 0;
   std::filesystem::path screenshot;  // --screenshot: save the last frame drawn as a PNG and stop
 };
 

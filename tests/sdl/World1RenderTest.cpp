@@ -51,6 +51,8 @@ TEST_F(World1RenderTest, TheClinicIsDrawnWithThePlayerInTheMiddle) {
     engine.SetSceneList(content::SceneList());
     ASSERT_TRUE(engine.LoadScene(LevelLoad::StartScene));
     sdl::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
     options.frames = 30;
     options.screenshot = file;
     const int code = sdl::RunWindowed(engine, options);

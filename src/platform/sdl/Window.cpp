@@ -1,5 +1,8 @@
 #include "platform/sdl/Window.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -9,6 +12,14 @@
 #include "platform/sdl/InputMapping.h"
 
 namespace clinic::sdl {
+
+glm::ivec2 Window::DefaultSize(glm::ivec2 display) {
+  // 9k × 16k screen units: k from 30 (270 × 480) to 120 (1080 × 1920).
+  constexpr int64_t kSmallest = 30, kLargest = 120;
+  const int64_t w = std::max(display.x, 0), h = std::max(display.y, 0);
+  const int64_t k = std::clamp(std::min(w * 9 / 10 / 9, h * 9 / 10 / 16), kSmallest, kLargest);
+  return {static_cast<int>(9 * k), static_cast<int>(16 * k)};
+}
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {
   SDL_SetMainReady();
@@ -32,10 +43,16 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+  // Centred windows open on the first display.
+  glm::ivec2 size(options.width, options.height);
+  if (size.x <= 0 || size.y <= 0) {
+    SDL_Rect usable{};
+    size = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? DefaultSize({usable.w, usable.h}) : glm::ivec2(540, 960);
+  }
   uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(options.width, 1), std::max(options.height, 1), flags);
+                                size.x, size.y, flags);
   if (w->window_ == nullptr) {
     error = std::string("SDL window: ") + SDL_GetError();
     return nullptr;

@@ -34,8 +34,9 @@ namespace clinic::sdl {
 class Window {
  public:
   struct Options {
-    int width = 540;
-    int height = 960;
+    // In screen units; 0 × 0 fits the window to the display it opens on (DefaultSize).
+    int width = 0;
+    int height = 0;
     bool fullscreen = false;
     bool vsync = true;
     bool gamepads = true;
@@ -46,6 +47,10 @@ class Window {
   // video driver or no OpenGL 3.3 core context (with SDL_VIDEODRIVER=offscreen no display
   // is needed).
   static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+  // The window a launch without a size opens, for a display whose usable area (without
+  // task bars) is `display`: the largest 9:16 portrait within 90 % of its width and height,
+  // no larger than 1080 × 1920 and no smaller than 270 × 480.
+  static glm::ivec2 DefaultSize(glm::ivec2 display);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();

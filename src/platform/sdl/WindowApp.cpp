@@ -91,8 +91,10 @@ int Loop(Engine& engine, const WindowOptions& options) {
     renderer->Render(engine, size.x, size.y);
     if (capture && done == *frames) {
       Renderer::ReadPixels(size.x, size.y, pixels);
-      if (!PngWriter::Write(options.screenshot, size.x, size.y, pixels)) {
-        std::fprintf(stderr, "clinic: cannot write the screenshot %s\n", options.screenshot.string().c_str());
+      std::string why;
+      if (!PngWriter::Write(options.screenshot, size.x, size.y, pixels, &why)) {
+        std::fprintf(stderr, "clinic: cannot write the screenshot %s: %s\n", options.screenshot.string().c_str(),
+                     why.c_str());
         return 1;
       }
       captured = true;

@@ -14,8 +14,10 @@ namespace clinic::sdl {
 
 // How the app wants its window.
 struct WindowOptions {
-  int width = 540;  // window size in screen units (portrait by default); any shape works
-  int height = 960;
+  // Window size in screen units; any shape works. 0 × 0: the largest 9:16 portrait that
+  // fits the display (see Window::DefaultSize).
+  int width = 0;
+  int height = 0;
   bool fullscreen = false;  // F11 toggles it while playing
   bool vsync = true;  // else (or when the driver refuses) a timer paces the frames at
                       // Time::targetFrameRate() (60 when unset)
