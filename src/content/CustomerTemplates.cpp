@@ -31,7 +31,7 @@
 namespace clinic::content {
 namespace {
 
-constexpr float kBubbleScale = 0.006f;  // metres per canvas unit of the bubbles over heads
+constexpr float kBubbleScale = 0.0075f;  // metres per canvas unit of the bubbles over heads
 constexpr float kAboveHead = 2.25f;     // the bubbles' lower edge, above the feet
 
 // A clip that scales a node from `from` to `to` over `seconds`, on all three axes.
@@ -76,7 +76,7 @@ Bubble HeadBubble(SceneBuilder& b, GameObject& parent, const std::string& name, 
     t.AddComponent<RectTransform>().Set({split, 0.15f}, {0.98f, 1.0f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     label = &t.AddComponent<Text>();
     label->text = "0/0";
-    label->fontSize = 56;
+    label->fontSize = 70;
     label->color = {0.16f, 0.18f, 0.24f, 1.0f};
     label->raycastTarget = false;
   }

@@ -293,6 +293,12 @@ void SpeechBubble(Painter& p) {
   p.Fill(Polygon({{0.44f, tail + 0.02f}, {0.56f, tail + 0.02f}, {0.50f, 0.005f}}), Rgb(1, 1, 1));
 }
 
+// A plain rounded panel filling the picture: the backdrop of labels and prompts.
+void RoundPanel(Painter& p) {
+  const float top = p.top();
+  p.Fill(RoundRect({0.5f, 0.5f * top}, {0.49f, 0.5f * top - 0.01f}, 0.12f), Rgb(1, 1, 1));
+}
+
 void PadRing(Painter& p) { p.Fill(Ring({0.5f, 0.5f}, 0.47f, 0.37f), Rgb(1, 1, 1)); }
 
 
@@ -383,6 +389,7 @@ constexpr Picture kPictures[] = {
     {"Pill", &Pill, kIconSize, kIconSize},       {"Syrup", &Syrup, kIconSize, kIconSize},
     {"Waste", &Waste, kIconSize, kIconSize},     {"Litter", &Litter, kIconSize, kIconSize},
     {"Particle", &Particle, 32, 32},             {"SpeechBubble", &SpeechBubble, 128, 64},
+    {"RoundPanel", &RoundPanel, 128, 64},
     {"PadRing", &PadRing, kIconSize, kIconSize}, {"Sick", &Sick, kIconSize, kIconSize},
     {"Hurt", &Hurt, kIconSize, kIconSize},       {"Fever", &Fever, kIconSize, kIconSize},
     {"Happy", &Happy, kIconSize, kIconSize},     {"Relieved", &Relieved, kIconSize, kIconSize},

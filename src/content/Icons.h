@@ -10,7 +10,7 @@ namespace clinic::content {
 // Wood, Aloe, Gauze, Herb, Vial, Bandage, Pill, Syrup, Waste, Litter), the particles' soft
 // disc ("Particle", also the image every ParticleSystem draws), a speech bubble
 // ("SpeechBubble": a rounded panel with its tail at the bottom middle, for world-space
-// dialog canvases), the ring of price boards and pads ("PadRing"), the patients' faces
+// dialog canvases), a plain rounded panel ("RoundPanel", the backdrop of labels), the ring of price boards and pads ("PadRing"), the patients' faces
 // (arriving: "Sick", "Hurt", "Fever"; healed: "Happy", "Relieved", "Spare") and a bed
 // ("Bed", over a patient waiting for one).
 //

@@ -13,6 +13,7 @@
 #include "content/Assets.h"
 #include "content/Content.h"
 #include "content/Icons.h"
+#include "content/KeepInView.h"
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
 #include "content/World1Pieces.h"
@@ -231,7 +232,25 @@ void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
 
   GameObject& prompt = b.Object("DragPrompt", {}, &ui);
   prompt.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  Label(b, prompt, "DragText", "Drag to start", {0.5f, 0.3f}, {900, 160}, 80);
+  // The prompt: dark ink on a bright rounded panel that breathes gently, well clear of the
+  // floor's pale colours.
+  GameObject& promptPanel = b.Object("DragPanel", {}, &prompt);
+  promptPanel.AddComponent<RectTransform>().Set({0.5f, 0.3f}, {0.5f, 0.3f}, {0.5f, 0.5f}, {0, 0}, {760, 190});
+  Image& promptBack = promptPanel.AddComponent<Image>();
+  promptBack.sprite = Ref<const Sprite>(IconSprite("RoundPanel"));
+  promptBack.color = {1.0f, 0.86f, 0.3f, 0.97f};  // warm yellow
+  promptBack.raycastTarget = false;
+  Text& dragText = Label(b, promptPanel, "DragText", "Drag to start", {0.5f, 0.5f}, {740, 170}, 96);
+  dragText.color = {0.13f, 0.15f, 0.22f, 1.0f};
+  dragText.outlineColor = {1.0f, 1.0f, 1.0f, 0.6f};
+  dragText.outlineWidth = 2.0f;
+  Animation& pulse = promptPanel.AddComponent<Animation>();
+  AnimationClip breathe("Prompt_pulse", 1.2f, true);
+  for (auto axis : {AnimationClip::Property::ScaleX, AnimationClip::Property::ScaleY}) {
+    breathe.SetCurve("", axis, AnimationCurve::Smooth({{0.0f, 1.0f}, {0.6f, 1.07f}, {1.2f, 1.0f}}));
+  }
+  pulse.clips = {breathe};
+  pulse.playAutomatically = true;
   DragTutorial& drag = prompt.AddComponent<DragTutorial>();
   drag.input = &Asset<InputProvider>("InputProvider");
   drag.gameStart = &Asset<ScriptableEvent>("GameStart");
@@ -270,8 +289,8 @@ void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
   // A line of the dialog: a speech bubble over the speaker's head, a panel in the world that
   // walks with them and faces the camera. It pops open from its tail.
   auto line = [&](NavmeshMovement& speaker, const char* name, const char* text) -> Sequence_Dialog& {
-    constexpr float kWorldScale = 0.005f;          // metres per canvas unit
-    constexpr glm::vec2 kBubbleSize{600, 280};     // canvas units: 3 m × 1.4 m
+    constexpr float kWorldScale = 0.0056f;         // metres per canvas unit
+    constexpr glm::vec2 kBubbleSize{600, 280};     // canvas units: 3.4 m × 1.6 m
     constexpr float kAboveHead = 1.95f;            // the tail's tip, above the speaker's feet
     GameObject& bubble = b.Object(name, speaker.transform().position() +
                                             glm::vec3(0, kAboveHead + 0.5f * kBubbleSize.y * kWorldScale, 0),
@@ -281,26 +300,19 @@ void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
     canvas.worldScale = kWorldScale;
     canvas.canvasSize = kBubbleSize;
     canvas.faceCamera = true;
+    bubble.AddComponent<KeepInView>();  // never cut by the screen's edge
     GameObject& panel = b.Object("Panel", {}, &bubble);
     panel.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.0f}, {0, 0}, {0, 0});
     Image& shape = panel.AddComponent<Image>();
     shape.sprite = Ref<const Sprite>(IconSprite("SpeechBubble"));
     shape.raycastTarget = false;
-    // Long lines break at the space nearest their middle.
-    std::string words = text;
-    if (words.size() > 16) {
-      const size_t middle = words.size() / 2;
-      const size_t before = words.rfind(' ', middle), after = words.find(' ', middle);
-      const size_t at = before == std::string::npos                                  ? after
-                        : after == std::string::npos || middle - before <= after - middle ? before
-                                                                                         : after;
-      if (at != std::string::npos) words[at] = '\n';
-    }
+    // Long lines wrap inside the bubble, clear of its rounded corners and its tail.
     GameObject& label = b.Object("Text", {}, &panel);
-    label.AddComponent<RectTransform>().Set({0, 0.12f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20});
+    label.AddComponent<RectTransform>().Set({0, 0.12f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -24});
     Text& say = label.AddComponent<Text>();
-    say.text = words;
-    say.fontSize = 64;
+    say.text = text;
+    say.wrap = true;
+    say.fontSize = 72;
     say.color = {0.16f, 0.18f, 0.24f, 1.0f};  // dark ink on the white bubble
     say.raycastTarget = false;
     Animation& pop = panel.AddComponent<Animation>();

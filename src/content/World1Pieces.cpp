@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Icons.h"
 #include "content/Tuning.h"
 #include "core/SaveKey_Manual.h"
 #include "economy/CashStack.h"
@@ -42,9 +43,16 @@ Label WorldLabel(SceneBuilder& b, GameObject& parent, std::string name, std::str
   GameObject& panel = b.Object(std::move(name), parent.transform().position() + offset, &parent);
   Canvas& canvas = panel.AddComponent<Canvas>();
   canvas.renderMode = Canvas::RenderMode::WorldSpace;
-  canvas.worldScale = 0.007f;
+  canvas.worldScale = kLabelWorldScale;
   canvas.canvasSize = {width, height};
   canvas.faceCamera = true;
+  // A pale rounded backdrop, so the label reads over beds, floors and furniture alike.
+  GameObject& back = b.Object("Backdrop", panel.transform().position(), &panel);
+  back.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Image& backdrop = back.AddComponent<Image>();
+  backdrop.sprite = Ref<const Sprite>(IconSprite("RoundPanel"));
+  backdrop.color = {1.0f, 0.99f, 0.95f, 0.92f};
+  backdrop.raycastTarget = false;
   const float split = icon ? height / width : 0.0f;  // a square for the icon
   Image* picture = nullptr;
   if (icon) {
@@ -88,8 +96,8 @@ ItemHoarder& Pile(SceneBuilder& b, GameObject& parent, const PileSpec& s) {
   }
   ItemHoarder_UI& ui = node.AddComponent<ItemHoarder_UI>();
   ui.targetHoarder = Ref<ItemHoarder>(&pile);
-  const Label label = WorldLabel(b, node, "Count", "0/0", {0.0f, 1.6f, 0.0f}, 220, 60, 44, {0.15f, 0.15f, 0.2f, 1},
-                                 pile.type->Icon);
+  const Label label = WorldLabel(b, node, "Count", "0/0", {0.0f, 1.6f, 0.0f}, 230, 76, kLabelFontSize,
+                                 {0.15f, 0.15f, 0.2f, 1}, pile.type->Icon);
   ui.capacity_txt = Ref<Text>(&label.text);
   ui.icon = Ref<Image>(label.icon);
   return pile;

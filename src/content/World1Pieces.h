@@ -35,13 +35,20 @@ T& Template(const char* name) {
 }
 
 // A small world-space panel, always square to the camera, `offset` from `parent`'s
-// origin: `text` over `width` × `height` canvas units, with `icon` on its left when given.
+// origin: `text` over `width` × `height` canvas units on a pale rounded backdrop, with
+// `icon` on its left when given.
+//
+// Sizes: a label is kLabelWorldScale metres per canvas unit; at kLabelFontSize its digits
+// stand about 17 pixels high on a 540 × 960 screen from the game camera at its usual
+// distance (16 at the least for every label in the world).
+inline constexpr float kLabelWorldScale = 0.01f;
+inline constexpr int kLabelFontSize = 52;
 struct Label {
   Text& text;
   Image* icon = nullptr;
 };
 Label WorldLabel(SceneBuilder& b, GameObject& parent, std::string name, std::string text, glm::vec3 offset,
-                 float width = 160.0f, float height = 60.0f, int fontSize = 44,
+                 float width = 200.0f, float height = 76.0f, int fontSize = kLabelFontSize,
                  glm::vec4 color = {0.15f, 0.15f, 0.2f, 1}, const Sprite* icon = nullptr);
 
 struct PileSpec {

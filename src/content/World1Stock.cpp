@@ -64,7 +64,7 @@ void BuildCarrier(SceneBuilder& b, GameObject& player, Animator& anim) {
   GameObject& figure = anim.gameObject();
   GameObject& pack = b.Object("Pack", figure.transform().position() + glm::vec3(0.0f, 0.95f, -0.42f), &figure);
   GameObject& notice = b.Object("FullNotice", pack.transform().position(), &pack);
-  WorldLabel(b, notice, "Max", "MAX", {}, 160, 60, 50, {0.85f, 0.15f, 0.15f, 1});
+  WorldLabel(b, notice, "Max", "MAX", {}, 170, 76, kLabelFontSize, {0.85f, 0.15f, 0.15f, 1});
   notice.SetActive(false);
   CarrierPack_Stack& stack = pack.AddComponent<CarrierPack_Stack>();
   stack.anim = Ref<Animator>(&anim);
@@ -304,16 +304,19 @@ UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   PaymentPadDisplay& display = content.AddComponent<PaymentPadDisplay>();
   display.collector = Ref<ResourceCollector>(&collector);
   display.fill = Ref<Transform>(&fill.transform());
-  // A board line per kind, its icon beside what is left of it, the first kind lowest.
+  // A board line per kind, its icon beside what is left of it. The board stands low just in
+  // front of the pad (the camera's side), the first kind nearest: on the screen it sits
+  // right under the pad, never over what is behind it (beds, shelves) nor over the pad's
+  // disc, and it shows and hides with the pad.
   long long price = 0;
-  float lift = 1.2f;
+  float ahead = kPadRadius + 0.75f;
   for (const UnlockResource& r : s.price) {
     price += r.Count;
-    Text& amount = WorldLabel(b, content, "PriceBoard_" + r.type->Name, std::to_string(r.Count), {0.0f, lift, 0.9f},
-                              240, 80, 60, {0.1f, 0.35f, 0.12f, 1}, r.type->Icon)
+    Text& amount = WorldLabel(b, content, "PriceBoard_" + r.type->Name, std::to_string(r.Count),
+                              {0.0f, 0.45f, -ahead}, 220, 76, 60, {0.1f, 0.35f, 0.12f, 1}, r.type->Icon)
                        .text;
     display.lines.push_back({r.type, Ref<Text>(&amount)});
-    lift += 0.6f;
+    ahead += 1.0f;  // a board's height on the screen, seen from the tilted camera
   }
   display.price = price;
 
@@ -332,7 +335,7 @@ ObjectActivator& Placeholder(SceneBuilder& b, GameObject& parent, std::string na
   GameObject& holder = b.Object(name + "Activator", at, &parent);
   GameObject& thing = b.Object(std::move(name), at, &holder);
   b.Shape(thing, PrimitiveShape::Box, {0.9f, 0.9f, 0.9f}, color, {0.0f, 0.45f, 0.0f});
-  WorldLabel(b, thing, "Sign", std::move(label), {0.0f, 1.4f, 0.0f}, 260, 60, 40);
+  WorldLabel(b, thing, "Sign", std::move(label), {0.0f, 1.4f, 0.0f}, 300, 76);
   thing.SetActive(false);
   ObjectActivator& activator = holder.AddComponent<ObjectActivator>();
   activator.target = Ref<GameObject>(&thing);
@@ -423,9 +426,9 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const Clinic
   check.playerLvl = &Asset<ScriptableInt>("PlayerLevel");
   GameObject& pad = *backYard.content;
   GameObject& warning = b.Object("LevelWarning", pad.transform().position(), &pad);
-  WorldLabel(b, warning, "Needs", "Needs level", {0.0f, 2.2f, 0.9f}, 300, 60, 40, {0.8f, 0.2f, 0.15f, 1});
-  check.level_txt = Ref<Text>(&WorldLabel(b, warning, "Level", std::to_string(check.requiredLevel), {0.0f, 1.8f, 0.9f},
-                                          120, 60, 48, {0.8f, 0.2f, 0.15f, 1})
+  WorldLabel(b, warning, "Needs", "Needs level", {0.0f, 2.4f, 0.9f}, 380, 76, kLabelFontSize, {0.8f, 0.2f, 0.15f, 1});
+  check.level_txt = Ref<Text>(&WorldLabel(b, warning, "Level", std::to_string(check.requiredLevel), {0.0f, 1.6f, 0.9f},
+                                          120, 76, kLabelFontSize, {0.8f, 0.2f, 0.15f, 1})
                                    .text);
   check.lock_anim = Ref<GameObject>(&warning);
   TriggerCall& relay = pad.AddComponent<TriggerCall>();

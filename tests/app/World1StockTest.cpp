@@ -261,7 +261,9 @@ TEST(World1StockTest, APadPricedInTwoKindsShowsEachKindLeftWithItsOwnIcon) {
       const Text* text = line.text.get();
       ASSERT_NE(text, nullptr);
       shown.push_back(text->text);
-      const Image* icon = text->transform().parent()->gameObject().GetComponentInChildren<Image>();
+      const Transform* iconNode = text->transform().parent()->Find("Icon");
+      ASSERT_NE(iconNode, nullptr) << kind;
+      const Image* icon = iconNode->gameObject().GetComponent<Image>();
       ASSERT_NE(icon, nullptr) << kind;
       ASSERT_NE(line.type->Icon, nullptr) << kind;
       EXPECT_EQ(icon->sprite.get(), line.type->Icon) << kind << " shows its own icon";

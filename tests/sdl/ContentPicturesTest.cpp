@@ -27,7 +27,7 @@ namespace clinic {
 namespace {
 
 const char* const kPictures[] = {"Cash", "Gem",     "Wood", "Aloe",  "Gauze", "Herb",     "Vial",        "Bandage",
-                                 "Pill", "Syrup",   "Waste", "Litter", "Particle", "SpeechBubble", "PadRing",
+                                 "Pill", "Syrup",   "Waste", "Litter", "Particle", "SpeechBubble", "RoundPanel", "PadRing",
                                  "Sick", "Hurt",    "Fever", "Happy",  "Relieved", "Spare",    "Bed"};
 
 class ContentPicturesTest : public ::testing::Test {

@@ -353,6 +353,72 @@ TEST_F(OffscreenTest, InterfaceDrawsCanvasesInOrderOverTheView) {
   EXPECT_TRUE(under.b > 200 && under.r < 50) << "a disabled canvas is not drawn";
 }
 
+// An outlined label keeps a dark rim around its bright glyphs over a mid-grey ground; the
+// same label without one draws nothing dark. A wrapping label breaks to its rectangle's
+// width and stands taller than one line.
+TEST_F(OffscreenTest, TextsDrawTheirOutlineAndWrapToTheirRectangle) {
+  std::string why;
+  if (!OpenWindow(320, 240, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  scene().BeginBuild();
+  GameObject& canvas = AddCanvas("Canvas", 0);
+  AddImage("Ground", canvas, {0, 0}, {320, 240}, {0.5f, 0.5f, 0.5f, 1});
+  const auto label = [&](const char* name, glm::vec2 corner, glm::vec2 size, const char* words) -> Text& {
+    Text& t = AddWidget(name, canvas, corner, size).AddComponent<Text>();
+    t.text = words;
+    t.fontSize = 30;
+    t.color = {1, 1, 1, 1};
+    return t;
+  };
+  Text& outlined = label("Outlined", {10, 170}, {140, 60}, "Ab8");
+  outlined.outlineColor = {0, 0, 0, 1};
+  outlined.outlineWidth = 3.0f;
+  label("Plain", {170, 170}, {140, 60}, "Ab8");
+  Text& wrapped = label("Wrapped", {10, 10}, {100, 150}, "one two three");
+  wrapped.wrap = true;
+  label("Long", {140, 60}, {180, 50}, "one two three");
+  scene().EndBuild();
+
+  DrawFrame();
+  const auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += test(Pixel(x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  const auto dark = [](Rgb p) { return p.Sum() < 120; };
+  const auto bright = [](Rgb p) { return p.Sum() > 690; };
+  EXPECT_GT(count(10, 170, 150, 230, bright), 20) << "the outlined glyphs themselves";
+  EXPECT_GT(count(10, 170, 150, 230, dark), 60) << "the rim";
+  EXPECT_GT(count(170, 170, 310, 230, bright), 20);
+  EXPECT_EQ(count(170, 170, 310, 230, dark), 0) << "no rim without an outline";
+  EXPECT_EQ(renderer_->stats().texts, 4) << "an outlined label counts once";
+
+  // The rows with bright pixels: the wrapped label spans three lines, the long one one.
+  const auto rows = [&](int x0, int x1, int y0, int y1) {
+    int lowest = y1, highest = y0 - 1;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (bright(Pixel(x, y))) {
+          lowest = std::min(lowest, y);
+          highest = std::max(highest, y);
+        }
+      }
+    }
+    return highest - lowest + 1;
+  };
+  const int tall = rows(0, 115, 0, 165), flat = rows(125, 320, 50, 115);
+  EXPECT_GT(flat, 10);
+  EXPECT_GT(tall, 2 * flat) << "broken into lines " << tall << " vs " << flat;
+  int widest = 0;
+  for (int y = 10; y < 160; ++y) {
+    for (int x = 0; x < 125; ++x) {  // the long label starts further right
+      if (bright(Pixel(x, y))) widest = std::max(widest, x);
+    }
+  }
+  EXPECT_LT(widest, 112) << "no line runs past the rectangle";
+}
+
 // ---------------------------------------------------------------- pictures
 
 // A 2 × 2 picture: red top left, green top right, blue bottom left, white bottom right.

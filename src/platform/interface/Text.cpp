@@ -12,6 +12,12 @@ glm::vec4 Text::displayColor() const {
   return c;
 }
 
+glm::vec4 Text::displayOutlineColor() const {
+  glm::vec4 c = outlineColor;
+  c.w *= CanvasGroup::AlphaOf(gameObject());
+  return c;
+}
+
 RectTransform* Text::rectTransform() const { return GetComponent<RectTransform>(); }
 
 }  // namespace clinic

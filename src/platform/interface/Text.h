@@ -16,6 +16,13 @@ class RectTransform;
 // aligned inside the rectangle. Animation clips key the colour through IColorTarget.
 //
 // With `raycastTarget` the label's whole rectangle catches the pointer, as an Image does.
+//
+// With `outlineWidth` > 0 the glyphs are drawn first in `outlineColor`, `outlineWidth`
+// canvas units out in eight directions, then in `color` on top: a rim that keeps a label
+// readable over a busy background. The outline fades with the label's canvas groups.
+//
+// With `wrap` a line longer than the rectangle's width is broken at spaces so it fits
+// (a single word wider than the rectangle stays whole); line breaks in `text` always hold.
 class Text : public ComponentOf<Text>, public IColorTarget {
  public:
   enum class Alignment : uint8_t {
@@ -29,10 +36,15 @@ class Text : public ComponentOf<Text>, public IColorTarget {
   glm::vec4 color{1.0f};
   Alignment alignment = Alignment::MiddleCenter;
   bool raycastTarget = true;
+  glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+  float outlineWidth = 0.0f;
+  bool wrap = false;
 
   // The colour the renderer uses: `color` with its alpha multiplied by the canvas groups
   // above.
   glm::vec4 displayColor() const;
+  // `outlineColor` faded the same way.
+  glm::vec4 displayOutlineColor() const;
   RectTransform* rectTransform() const;
 
   glm::vec4 GetColor() const override { return color; }

@@ -137,15 +137,29 @@ void CanvasWidgets::Visit(const GameObject& node, bool canvasRoot, bool snapText
       const int column = static_cast<int>(text->alignment) % 3;  // left, centre, right
       const int row = static_cast<int>(text->alignment) / 3;     // upper, middle, lower
       const auto align = static_cast<TextCache::Align>(column);
-      const TextCache::Picture* picture = texts_.Get(text->text, setAt, align);
-      if (picture == nullptr) continue;
       const float k = pixels / static_cast<float>(setAt);
-      const glm::vec2 size(static_cast<float>(picture->width) * k, static_cast<float>(picture->height) * k);
       const RectTransform::Rect r = rt->screenRect();
+      // The wrap width in the picture's own pixels; the cache keys on it, so it is rounded.
+      const int wrapAt = text->wrap ? std::max(1, static_cast<int>(std::floor(r.size().x / k))) : 0;
+      const TextCache::Picture* picture = texts_.Get(text->text, setAt, align, wrapAt);
+      if (picture == nullptr) continue;
+      const glm::vec2 size(static_cast<float>(picture->width) * k, static_cast<float>(picture->height) * k);
       glm::vec2 at;
       at.x = column == 0 ? r.min.x : column == 1 ? r.center().x - 0.5f * size.x : r.max.x - size.x;
       at.y = row == 0 ? r.max.y - size.y : row == 1 ? r.center().y - 0.5f * size.y : r.min.y;
       if (snapText && std::abs(k - 1.0f) < 1e-3f) at = glm::floor(at + 0.5f);  // crisp at its natural size
+      const glm::vec4 rim = text->displayOutlineColor();
+      const float width = text->outlineWidth * unit;
+      if (width > 0.0f && rim.w > 0.0f) {
+        // The rim: the same picture in the outline colour, pushed out in eight directions.
+        constexpr float kDiagonal = 0.70710678f;
+        const glm::vec2 directions[] = {{1, 0},  {-1, 0}, {0, 1},  {0, -1}, {kDiagonal, kDiagonal},
+                                        {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+        for (const glm::vec2 d : directions) {
+          const glm::vec2 shifted = at + d * width;
+          out.push_back(Quad{shifted, shifted + size, {0.0f, 0.0f}, {1.0f, 1.0f}, rim, glm::vec4(0.0f), picture->texture});
+        }
+      }
       out.push_back(Quad{at, at + size, {0.0f, 0.0f}, {1.0f, 1.0f}, color, glm::vec4(0.0f), picture->texture});
       ++counts.texts;
     }

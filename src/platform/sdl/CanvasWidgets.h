@@ -27,7 +27,9 @@ class Textures;
 //   in `fill` for the fragment shader (see kFragmentShader).
 // - Text: DejaVu Sans at `fontSize` layout units, aligned in its rectangle, not clipped.
 //   Sizes are rounded to a few steps (TextSizeStep) so a scaling label does not set its
-//   text every frame.
+//   text every frame. An outlined text is nine quads of one picture: eight in the outline
+//   colour shifted by its width, then the text itself. A wrapping text is broken to its
+//   rectangle's width.
 class CanvasWidgets {
  public:
   struct Quad {

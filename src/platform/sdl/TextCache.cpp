@@ -51,10 +51,11 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return font;
 }
 
-const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, Align align) {
+const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, Align align, int wrapPixels) {
   if (text.empty() || !open()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  const std::tuple<std::string_view, int, Align> key(text, pixelSize, align);
+  wrapPixels = std::max(wrapPixels, 0);
+  const std::tuple<std::string_view, int, Align, int> key(text, pixelSize, align, wrapPixels);
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture != 0 ? &it->second : nullptr;
@@ -64,17 +65,18 @@ const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, A
   picture.lastUsed = frame_;
   // A text SDL_ttf cannot set (not UTF-8, too large) is remembered as such, so it is not
   // tried again every frame.
-  const auto remember = [&] { return &pictures_.emplace(Key(utf8, pixelSize, align), picture).first->second; };
+  const auto remember = [&] { return &pictures_.emplace(Key(utf8, pixelSize, align, wrapPixels), picture).first->second; };
 
   TTF_Font* font = Font(pixelSize);
   if (font == nullptr) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* set = nullptr;
-  if (utf8.find('\n') != std::string::npos) {
+  if (wrapPixels > 0 || utf8.find('\n') != std::string::npos) {
     TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                            : TTF_WRAPPED_ALIGN_RIGHT);
-    set = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0);  // breaks at newlines only
+    // A wrap length of 0 breaks at newlines only.
+    set = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapPixels));
   } else {
     set = TTF_RenderUTF8_Blended(font, utf8.c_str(), white);
   }

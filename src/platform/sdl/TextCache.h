@@ -17,7 +17,8 @@ namespace clinic::sdl {
 // change costs nothing). A text is rendered again only when that text at that size is not
 // cached yet; pictures not used for `kKeepFrames` frames are dropped.
 //
-// Texts with line breaks are set on several lines, aligned left, centred or right.
+// Texts with line breaks are set on several lines, aligned left, centred or right; with a
+// wrap width, lines longer than that many pixels are broken at spaces as well.
 class TextCache {
  public:
   enum class Align : uint8_t { Left, Center, Right };
@@ -41,7 +42,8 @@ class TextCache {
 
   // The picture of `text` at `pixelSize` (clamped to 1..kMaxPixelSize); nullptr for an
   // empty text, or when SDL_ttf cannot set it (remembered: it is not tried every frame).
-  const Picture* Get(std::string_view text, int pixelSize, Align align);
+  // `wrapPixels` > 0 breaks lines wider than that (0: at line breaks only).
+  const Picture* Get(std::string_view text, int pixelSize, Align align, int wrapPixels = 0);
   // Ends a frame: counts frames and drops pictures unused for long.
   void EndFrame();
 
@@ -49,13 +51,15 @@ class TextCache {
   uint64_t renders() const { return renders_; }  // pictures set since Open
 
  private:
-  using Key = std::tuple<std::string, int, Align>;
+  using Key = std::tuple<std::string, int, Align, int>;
   struct Less {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-      return std::tuple<std::string_view, int, Align>(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
-             std::tuple<std::string_view, int, Align>(std::get<0>(b), std::get<1>(b), std::get<2>(b));
+      return std::tuple<std::string_view, int, Align, int>(std::get<0>(a), std::get<1>(a), std::get<2>(a),
+                                                           std::get<3>(a)) <
+             std::tuple<std::string_view, int, Align, int>(std::get<0>(b), std::get<1>(b), std::get<2>(b),
+                                                           std::get<3>(b));
     }
   };
   _TTF_Font* Font(int pixelSize);
