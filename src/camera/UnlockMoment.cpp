@@ -65,7 +65,9 @@ void UnlockMoment::OnShown() {
   ++played_;
 
   Transform* look = popped_.empty() ? &transform() : popped_.front().node.get();
-  CameraFocusManager::SetTemporaryFocus(look, nullptr, true, focusSeconds);
+  // A focus asked for by the purchase itself (a tutorial step, a new worker) shows it
+  // already and may wait for its arrival: it is left to run.
+  if (!CameraFocusManager::Busy()) CameraFocusManager::SetTemporaryFocus(look, nullptr, holdPlayer, focusSeconds);
   if (burst) {
     const GameObject* pad = area ? area->content.get() : nullptr;
     burst->Play(pad ? pad->transform().position() : transform().position(), burstSize);

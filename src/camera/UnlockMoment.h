@@ -27,6 +27,7 @@ class UnlockMoment : public ComponentOf<UnlockMoment> {
   ParticlePool* burst = nullptr;   // template played at the pad; none: no burst
   float burstSize = -1.0f;         // the template's own size when negative
   float focusSeconds = 1.2f;       // how long the camera stays on the purchase
+  bool holdPlayer = true;          // the player's input waits while the camera is away
   float popSeconds = 0.35f;        // the bounce
   float overshoot = 1.15f;         // the bounce's largest scale, times the authored one
 

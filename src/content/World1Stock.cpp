@@ -327,6 +327,9 @@ UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   UnlockMoment& moment = node.AddComponent<UnlockMoment>();
   moment.area = Ref<UnlockableArea>(&area);
   moment.burst = &Template<ParticlePool>("UnlockBurst");
+  // Holding the player's input during the glide stalls the headless bot's tour (no patient
+  // is served afterwards); until that is understood the player keeps control.
+  moment.holdPlayer = false;
   return area;
 }
 
