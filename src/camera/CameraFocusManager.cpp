@@ -128,6 +128,11 @@ void CameraFocusManager::EndFocus() {
   if (isPlugedOut && t) t->Plug(true);
 }
 
+bool CameraFocusManager::Busy() {
+  CameraFocusManager* m = Instance();
+  return m && (m->IsInvoking("EndFocus") || m->SavedTempFocus || m->OnFocus);
+}
+
 void CameraFocusManager::DisableTempFocus() {
   CameraFocusManager* m = Instance();
   if (!m) return;

@@ -33,6 +33,8 @@ class CameraFocusManager : public ComponentOf<CameraFocusManager> {
   static void SetTemporaryFocus(const glm::vec3& Target, std::function<void()> OnFocus, bool plugOut = true,
                                 float FocusDuration = 2.0f, float AfterPanelDelay = 0.2f,
                                 const glm::vec3& tempOffset = glm::vec3(0.0f), float Customspeed = 2.5f);
+  // A temporary focus runs, or waits for the panels to close.
+  static bool Busy();
   // Ends a temporary focus now.
   static void DisableTempFocus();
   // The main target must be a component (the player controller).

@@ -6,6 +6,8 @@ void CinematicManager::Activate(std::function<void()> FinishEvent) {
   if (GameObject* g = graphic.get()) g->SetActive(true);
   finishEvent = std::move(FinishEvent);
   sequenceIndex = 0;
+  playing_ = true;
+  lineShown_ = false;
   StartStep();
 }
 
@@ -22,10 +24,11 @@ void CinematicManager::StartStep() {
   Sequence* step = sequenceIndex < static_cast<int>(sequences.size()) ? sequences[static_cast<size_t>(sequenceIndex)].get()
                                                                       : nullptr;
   if (!step) {
-    FinishCinematic();
+    Finish();
     return;
   }
   current_ = Ref<Sequence>(step);
+  if (step->ShowsLine()) lineShown_ = true;
   stepListen_ = Listen(step->SequenceEndEvent, &CinematicManager::SequenceFinished);
   step->StartSequence();
 }
@@ -36,8 +39,24 @@ void CinematicManager::SequenceFinished() {
   if (sequenceIndex < static_cast<int>(sequences.size())) {
     StartStep();
   } else {
-    FinishCinematic();
+    Finish();
   }
+}
+
+void CinematicManager::Finish() {
+  playing_ = false;
+  FinishCinematic();
+}
+
+void CinematicManager::Skip() {
+  if (!CanSkip()) return;
+  StopListening(stepListen_);
+  // Steps that do not wait may still be playing beside the current one: all of them stop.
+  for (const Ref<Sequence>& s : sequences) {
+    if (Sequence* step = s.get()) step->Stop();
+  }
+  sequenceIndex = static_cast<int>(sequences.size());
+  Finish();
 }
 
 }  // namespace clinic

@@ -11,7 +11,9 @@
 
 namespace clinic {
 
-// Plays the steps of a cinematic one after the other.
+// Plays the steps of a cinematic one after the other. Once its first line has been shown
+// the cinematic may be cut short (Skip): every step stops and the finish runs at once, as
+// when the last step ends by itself.
 class CinematicManager : public ComponentOf<CinematicManager> {
  public:
   Ref<GameObject> graphic;  // actors, props, bubbles
@@ -20,10 +22,17 @@ class CinematicManager : public ComponentOf<CinematicManager> {
   int sequenceIndex = 0;
 
   Sequence* currentSequence() const { return current_.get(); }
+  // Between Activate and the finish (by itself or skipped).
+  bool playing() const { return playing_; }
+  // A step showing a line of the dialog has started since Activate.
+  bool lineShown() const { return lineShown_; }
+  bool CanSkip() const { return playing_ && lineShown_; }
 
   void Activate(std::function<void()> FinishEvent);
   void Deactive();
   void FinishCinematic();
+  // Ends the cinematic now when CanSkip(); otherwise nothing.
+  void Skip();
 
   static void DeclareMethods(MethodTable& m) { m.Add<&CinematicManager::FinishCinematic>("FinishCinematic"); }
 
@@ -31,7 +40,11 @@ class CinematicManager : public ComponentOf<CinematicManager> {
   void StartStep();
   void SequenceFinished();
 
+  void Finish();
+
   Runtime<Ref<Sequence>> current_;
+  Runtime<bool> playing_ = false;
+  Runtime<bool> lineShown_ = false;
   ListenId stepListen_;
 };
 

@@ -1,6 +1,7 @@
 #include "camera/IntroManager.h"
 
 #include "camera/ScreenCover.h"
+#include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
 
 namespace clinic {
@@ -22,6 +23,20 @@ void IntroManager::Awake() {
   }
   if (GameObject* g = GameCam.get()) g->SetActive(!play);
   if (GameObject* c = CinematicCam.get()) c->SetActive(play);
+}
+
+void IntroManager::Update() {
+  CinematicManager* m = manager.get();
+  if (!m || !m->playing()) {
+    tapping_ = false;
+    return;
+  }
+  // A press that began before the first line does not count when it is lifted after it.
+  if (Input::GetPointerDown()) tapping_ = m->CanSkip();
+  if (tapping_ && Input::GetPointerUp()) {
+    tapping_ = false;
+    m->Skip();
+  }
 }
 
 void IntroManager::OnCinematicEnd() { StartRoutine(HandOver()); }

@@ -14,6 +14,12 @@ void Sequence::FinishSequence() {
   SequenceEndEvent.Invoke();
 }
 
+void Sequence::Stop() {
+  CancelInvoke();
+  StopAllRoutines();
+  active = false;
+}
+
 void Sequence::Update() {
   if (active && Input::GetPointerDown()) TrySkip();
 }

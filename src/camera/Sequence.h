@@ -17,6 +17,11 @@ class Sequence : public ComponentOf<Sequence> {
   virtual void FinishSequence();
   // A tap during the step; the game's steps cannot be skipped.
   virtual void TrySkip() = 0;
+  // The step shows a line of the dialog (its bubble opens as it starts).
+  virtual bool ShowsLine() const { return false; }
+  // The cinematic is cut short: the step stops where it is, drops what it has scheduled
+  // and never reports an end.
+  virtual void Stop();
   void Update() override;
 
   static void DeclareMethods(MethodTable& m) { m.Add<&Sequence::FinishSequence>("FinishSequence"); }

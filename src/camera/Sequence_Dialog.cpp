@@ -25,4 +25,9 @@ void Sequence_Dialog::FinishSequence() {
   SequenceEndEvent.Invoke();
 }
 
+void Sequence_Dialog::Stop() {
+  Sequence::Stop();
+  if (GameObject* t = targetText.get()) t->SetActive(false);
+}
+
 }  // namespace clinic

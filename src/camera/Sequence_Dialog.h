@@ -17,6 +17,8 @@ class Sequence_Dialog : public ComponentOf<Sequence_Dialog, Sequence> {
   void StartSequence() override;
   void FinishSequence() override;
   void TrySkip() override {}
+  bool ShowsLine() const override { return true; }
+  void Stop() override;
   void close();
   void Deactive();
 

@@ -2,6 +2,7 @@
 
 #include "camera/Sequence.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Runtime.h"
 #include "workers/NavmeshMovement.h"
 
 namespace clinic {
@@ -16,10 +17,14 @@ class Sequence_MoveTo : public ComponentOf<Sequence_MoveTo, Sequence> {
 
   void StartSequence() override;
   void TrySkip() override {}
+  void Stop() override;
   void Move();
   void OnReach();
 
   static void DeclareMethods(MethodTable& m) { m.Add<&Sequence_MoveTo::Move>("Move"); }
+
+ private:
+  Runtime<bool> walking_ = false;
 };
 
 }  // namespace clinic

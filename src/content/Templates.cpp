@@ -31,6 +31,18 @@ void RegisterEffects(AssetRegistry& r) {
   pool.Particle = Ref<ParticleSystem>(&ps);
   pool.ParticleDuration = 0.8f;
   pool.initialPoolSize = 4;
+
+  // A purchase: a bright golden puff at the pad.
+  GameObject& unlock = r.CreateTemplate("UnlockBurst");
+  ParticleSystem& sparks = unlock.AddComponent<ParticleSystem>();
+  sparks.duration = 0.7f;
+  sparks.startSize = 0.55f;
+  sparks.emissionRate = 64.0f;
+  sparks.startColor = {1.0f, 0.82f, 0.2f, 1.0f};
+  ParticlePool& unlockPool = unlock.AddComponent<ParticlePool>();
+  unlockPool.Particle = Ref<ParticleSystem>(&sparks);
+  unlockPool.ParticleDuration = 0.9f;
+  unlockPool.initialPoolSize = 2;
 }
 
 void RegisterCharacterAnimations(AssetRegistry& r) {

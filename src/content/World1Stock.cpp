@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "camera/UnlockMoment.h"
 #include "content/Assets.h"
 #include "content/PaymentPadDisplay.h"
 #include "content/SceneBuilder.h"
@@ -325,6 +326,13 @@ UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   area.content = Ref<GameObject>(&content);
   area.resource = s.price;
   for (UnlockableArea* dep : s.after) area.dependentAreas.push_back(Ref<UnlockableArea>(dep));
+  // A purchase made during play: the camera shows what came, which pops in with a burst.
+  UnlockMoment& moment = node.AddComponent<UnlockMoment>();
+  moment.area = Ref<UnlockableArea>(&area);
+  moment.burst = &Template<ParticlePool>("UnlockBurst");
+  // Holding the player's input during the glide stalls the headless bot's tour (no patient
+  // is served afterwards); until that is understood the player keeps control.
+  moment.holdPlayer = false;
   return area;
 }
 

@@ -218,6 +218,7 @@ void UnlockableArea::OnFinish() {
   if (ResourceCollector* collector = collectArea_.get()) collector->gameObject().SetActive(false);
   justUnlocked_ = true;
   if (IUnlockable* t = target()) t->JustUnlocked();
+  unlockedEvent.Invoke();
 }
 
 void UnlockableArea::Save() {

@@ -48,6 +48,8 @@ class UnlockableArea : public ComponentOf<UnlockableArea>, public SaveQueue::Sav
 
   // Raised when the area is bought during play.
   Event<> finishEvent;
+  // Raised right after, once the target was told JustUnlocked (what it shows is shown).
+  Event<> unlockedEvent;
 
   UnlockAreaState state() const { return state_; }
   bool locked() const { return locked_; }

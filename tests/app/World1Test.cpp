@@ -86,6 +86,37 @@ TEST_F(World1Test, TheFirstLaunchPlaysTheIntroThenTheDragPromptStartsPlay) {
   EXPECT_NEAR(player->transform().position().y, 0.0f, 0.3f);
 }
 
+TEST_F(World1Test, ATapAfterTheFirstLineSkipsTheIntroToTheSamePrompt) {
+  // The full intro, to compare with.
+  Launch();
+  Seconds(30.0f);
+  ASSERT_NE(Find("DragPrompt"), nullptr);
+  const glm::vec3 fullPlayer = Find("Player")->transform().position();
+
+  store = PreferenceStore::InMemory();
+  Prefs::SetStore(store.get());
+  Launch();
+  InputScript& input = engine->Subsystem<InputScript>();
+  const glm::vec2 centre(Input::screenWidth() * 0.5f, Input::screenHeight() * 0.5f);
+  int frames = 0;
+  while (!Find("PatientLine") && frames < 20 * 60) {
+    engine->Frame(1.0 / 60);
+    ++frames;
+  }
+  ASSERT_NE(Find("PatientLine"), nullptr) << "the first line opens";
+  input.Tap(input.NextFrame(), centre);
+  Seconds(1.5f);
+  EXPECT_EQ(Prefs::GetInt("SeenIntro", 1), 0);
+  EXPECT_NE(Find("DragPrompt"), nullptr) << "the prompt is up";
+  EXPECT_NE(Find("GameCamera"), nullptr);
+  EXPECT_EQ(Find("CinematicCamera"), nullptr);
+  EXPECT_EQ(Find("Patient"), nullptr) << "the actors are hidden";
+  EXPECT_EQ(Find("Doctor"), nullptr);
+  ASSERT_NE(Find("Player"), nullptr);
+  EXPECT_LE(glm::distance(Find("Player")->transform().position(), fullPlayer), 0.01f) << "the player at its place";
+  EXPECT_FALSE(Find("Player")->GetComponent<PlayerController>()->plugged()) << "held until the first touch";
+}
+
 TEST_F(World1Test, LaterLaunchesShowThePromptAtOnce) {
   Prefs::SetInt("SeenIntro", 0);
   Launch();

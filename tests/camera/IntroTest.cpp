@@ -338,19 +338,25 @@ TEST_F(IntroTest, ThePromptsFirstTouchStartsTheGameOnceAndHidesIt) {
   EXPECT_EQ(gameStarts, 1) << "gone after the first touch";
 }
 
-TEST_F(IntroTest, TapsDuringTheCinematicChangeNothing) {
+TEST_F(IntroTest, TapsBeforeTheFirstLineChangeNothing) {
   Launch();
   Watch();
   timeline.clear();
   Run(9.0);
   const auto untouched = timeline;
   ASSERT_GE(At("prompt on"), 0) << Dump();
+  const int lineAt = At("bubble on");
+  ASSERT_GT(lineAt, Frames(1.0)) << Dump();
 
   Prefs::DeleteKey("SeenIntro");
   Launch();
   Watch();
   timeline.clear();
-  for (int f = 3; f < Frames(6.0); f += 7) script->Tap(startFrame + static_cast<uint64_t>(f), {500.0f, 900.0f});
+  // Taps during the walk, and a press that begins before the line and is lifted while the
+  // bubble is up.
+  for (int f = 3; f < lineAt - 10; f += 7) script->Tap(startFrame + static_cast<uint64_t>(f), {500.0f, 900.0f});
+  script->PressAt(startFrame + static_cast<uint64_t>(lineAt - 5), {500.0f, 900.0f});
+  script->Release(startFrame + static_cast<uint64_t>(lineAt + 10));
   Run(9.0);
   // The same entries at the same moments (give or take a frame: the two launches start at
   // different times of the game clock).
@@ -360,6 +366,91 @@ TEST_F(IntroTest, TapsDuringTheCinematicChangeNothing) {
     EXPECT_LE(std::abs(timeline[i].first - untouched[i].first), 1) << Dump();
   }
   EXPECT_EQ(gameStarts, 0);
+}
+
+TEST_F(IntroTest, ATapAfterTheFirstLineSkipsToThePromptAsTheFullIntroWould) {
+  // The full intro's end, to compare with.
+  Launch();
+  Run(12.0);
+  Watch();
+  const Seen full = last;
+  ASSERT_TRUE(full.prompt && full.gameCam && !full.cinematicCam && !full.graphic);
+
+  struct Case {
+    const char* name;
+    bool dialogFirst;
+    const char* tapAfter;  // the entry after which the tap comes
+    int delay;             // frames after it
+  };
+  const Case cases[] = {{"during the line", false, "bubble on", 10},
+                        {"as the line closes", false, "Dialog_close", 2},
+                        {"during the walk after the line", true, "walk", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prefs::DeleteKey("SeenIntro");
+    Options o;
+    o.dialogFirst = c.dialogFirst;
+    Launch(o);
+    Watch();
+    timeline.clear();
+    int tapFrame = -1;
+    for (int i = 0; i < Frames(8.0) && tapFrame < 0; ++i) {
+      Step();
+      Watch();
+      if (At(c.tapAfter) >= 0 && static_cast<int>(Time::frameCount() - startFrame) >= At(c.tapAfter) + c.delay) {
+        tapFrame = static_cast<int>(Time::frameCount() - startFrame) + 1;
+        script->Tap(Time::frameCount() + 1, {500.0f, 900.0f});
+      }
+    }
+    ASSERT_GE(tapFrame, 0) << Dump();
+    const glm::vec3 stoppedNear = actor->transform().position();
+    Run(3.0);
+    EXPECT_NEAR(At("Cover_up"), tapFrame, 1) << "the hand-over starts with the tap\n" << Dump();
+    EXPECT_GAP("Cover_up", "Cover_down", 0.44);
+    EXPECT_GAP("Cover_down", "SeenIntro=0", 0.44);
+    EXPECT_EQ(At("prompt on"), At("SeenIntro=0")) << Dump();
+    EXPECT_FALSE(bubble->activeSelf()) << "the bubble went with the skip";
+    EXPECT_EQ(last, full) << Dump();
+    EXPECT_EQ(Camera::main(), gameCam->GetComponent<Camera>());
+    EXPECT_LE(glm::distance(actor->transform().position(), stoppedNear), 0.3f) << "the walk stopped";
+    for (const char* once : {"Cover_up", "Cover_down", "prompt on", "SeenIntro=0"}) {
+      EXPECT_EQ(Count(once), 1) << once << "\n" << Dump();
+    }
+    EXPECT_FALSE(cinematic->playing());
+    for (Sequence* step : {static_cast<Sequence*>(walkStep), static_cast<Sequence*>(dialogStep)}) {
+      EXPECT_FALSE(step->active);
+      EXPECT_FALSE(step->IsInvoking()) << "nothing of the steps is left to run";
+    }
+    EXPECT_EQ(TouchListeners(), 1u) << "the prompt waits for the first touch";
+    EXPECT_EQ(gameStarts, 0) << "the skipping tap does not start the game";
+
+    // Later taps and the steps' old schedules change nothing more.
+    timeline.clear();
+    script->Tap(script->NextFrame() + 3, {500.0f, 900.0f});
+    Run(6.0);
+    EXPECT_EQ(Count("Cover_up"), 0) << Dump();
+    EXPECT_EQ(Count("bubble on"), 0) << Dump();
+    EXPECT_EQ(Count("walk"), 0) << Dump();
+    EXPECT_EQ(gameStarts, 1) << "the next tap is the prompt's";
+    gameStarts = 0;
+  }
+}
+
+TEST_F(IntroTest, SkippingIsRefusedBeforeTheFirstLineAndOnceTheCinematicHasEnded) {
+  Options o;
+  o.withIntro = false;
+  Launch(o);
+  int finishes = 0;
+  cinematic->Activate([&] { ++finishes; });
+  EXPECT_FALSE(cinematic->CanSkip());
+  cinematic->Skip();
+  EXPECT_EQ(finishes, 0);
+  EXPECT_TRUE(walkStep->active) << "the walk goes on";
+  Run(12.0);
+  EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(cinematic->CanSkip());
+  cinematic->Skip();
+  EXPECT_EQ(finishes, 1) << "an ended cinematic does not finish again";
 }
 
 TEST_F(IntroTest, AStepThatDoesNotWaitLetsTheNextStartWithIt) {
