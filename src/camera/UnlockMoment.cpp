@@ -41,8 +41,8 @@ std::vector<Transform*> UnlockMoment::PoppingObjects() const {
 
 void UnlockMoment::OnBought() {
   hidden_.clear();
-  for (Transform* t : gameObject().scene().FindObjectsOfType<Transform>(true)) {
-    if (!t->gameObject().activeInHierarchy()) hidden_.push_back(Ref<Transform>(t));
+  for (GameObject* o : gameObject().scene().AllObjects(true)) {
+    if (!o->activeInHierarchy()) hidden_.push_back(Ref<Transform>(&o->transform()));
   }
 }
 

@@ -80,6 +80,14 @@ class Scene {
     }
     return out;
   }
+  // Every live object, in creation order.
+  std::vector<GameObject*> AllObjects(bool includeInactive = false) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+      if (o && !o->destroyed_ && (includeInactive || o->activeInHierarchy_)) out.push_back(o.get());
+    }
+    return out;
+  }
   size_t objectCount() const { return liveObjects_; }
 
   RoutineScheduler& routines() { return routines_; }
