@@ -276,7 +276,7 @@ inline constexpr std::array<glm::vec4, 8> kPatientShirts{{
     {0.86f, 0.24f, 0.24f, 1},  // red
     {0.96f, 0.82f, 0.28f, 1},  // yellow
     {0.56f, 0.40f, 0.76f, 1},  // purple
-    {0.46f, 0.70f, 0.32f, 1},  // green
+    {0.55f, 0.17f, 0.26f, 1},  // maroon
     {0.28f, 0.40f, 0.86f, 1},  // blue
     {0.82f, 0.80f, 0.76f, 1},  // light grey
     {0.62f, 0.42f, 0.26f, 1},  // brown
