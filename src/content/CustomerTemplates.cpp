@@ -26,6 +26,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/PickupItem_Cash.h"
+#include "player/RandomOutfit.h"
 #include "workers/NavmeshMovement.h"
 
 namespace clinic::content {
@@ -85,9 +86,19 @@ Bubble HeadBubble(SceneBuilder& b, GameObject& parent, const std::string& name, 
 }
 
 // A figure that walks with the character: its body, its animation state and its poses.
-Animator& Body(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec4 clothes, glm::vec4 skin,
+Animator& Body(SceneBuilder& b, GameObject& parent, const std::string& name, const FigureLook& look,
                float hunch = 0.0f) {
-  return PosedFigure(b, b.Object(name, {}, &parent), clothes, skin, hunch);
+  return PosedFigure(b, b.Object(name, {}, &parent), look, hunch);
+}
+
+// Each copy of a patient dresses `figure` from the patients' lists when its pool makes it.
+void VariedClothes(GameObject& on, GameObject& figure) {
+  RandomOutfit& outfit = on.AddComponent<RandomOutfit>();
+  outfit.figure = Ref<Transform>(&figure.transform());
+  outfit.shirts.assign(kPatientShirts.begin(), kPatientShirts.end());
+  outfit.trousers.assign(kPatientTrousers.begin(), kPatientTrousers.end());
+  outfit.skins.assign(kSkinTones.begin(), kSkinTones.end());
+  outfit.hair.assign(kHairColours.begin(), kHairColours.end());
 }
 
 // The moving parts every customer has: the agent, the mover, the manager.
@@ -182,7 +193,8 @@ void RegisterEmoji(AssetRegistry& r, const std::string& face) {
 void RegisterCustomer(AssetRegistry& r) {
   Walker w = MakeWalker(r, "Customer", kCustomer.speed, 8);
   SceneBuilder b(w.root.scene());
-  Animator& anim = Body(b, w.root, "Figure", kPalette.patient, {0.96f, 0.8f, 0.66f, 1.0f});
+  Animator& anim = Body(b, w.root, "Figure", kFigureLooks.patient);
+  VariedClothes(w.root, anim.gameObject());
   w.mover.Graphic = Ref<Transform>(&anim.transform());
   w.mover.Anim = Ref<Animator>(&anim);
   Transform& stack = FoodHold(b, anim.gameObject());
@@ -206,13 +218,15 @@ void RegisterCustomer(AssetRegistry& r) {
                           Ref<Behaviour>(&checkOut)};
 }
 
-// The zombie: a green, hunched figure that turns into a person in bed.
+// The zombie: a green, hunched figure in torn clothes that turns into a person in bed. The
+// person is dressed while still hidden, before the change reads its colours.
 void RegisterZombie(AssetRegistry& r) {
   Walker w = MakeWalker(r, "Zombie", kCustomer.zombieSpeed, 1);
   SceneBuilder b(w.root.scene());
   GameObject& graphics = b.Object("Graphics", {}, &w.root);
-  Animator& zombie = Body(b, graphics, "ZombieModel", {0.35f, 0.42f, 0.3f, 1}, {0.55f, 0.8f, 0.45f, 1}, 25.0f);
-  Animator& person = Body(b, graphics, "PersonModel", kPalette.patient, {0.96f, 0.8f, 0.66f, 1.0f});
+  Animator& zombie = Body(b, graphics, "ZombieModel", kFigureLooks.zombie, 25.0f);
+  Animator& person = Body(b, graphics, "PersonModel", kFigureLooks.patient);
+  VariedClothes(w.root, person.gameObject());
   person.gameObject().SetActive(false);
   w.mover.Graphic = Ref<Transform>(&graphics.transform());
   w.mover.Anim = Ref<Animator>(&zombie);

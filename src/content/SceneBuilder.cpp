@@ -102,16 +102,63 @@ GameObject& SceneBuilder::Patch(std::string name, glm::vec2 minXZ, glm::vec2 max
   return patch;
 }
 
-GameObject& SceneBuilder::Figure(GameObject& parent, glm::vec4 clothes, glm::vec4 skin) {
-  const glm::vec3 at = parent.transform().position();
-  GameObject& body = Object("Body", at, &parent);
-  Shape(body, PrimitiveShape::Capsule, {0.7f, 1.2f, 0.5f}, clothes, {0.0f, 0.7f, 0.0f});
-  Shape(body, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.5f}, skin, {0.0f, 1.55f, 0.0f});
-  Shape(body, PrimitiveShape::Box, {0.12f, 0.12f, 0.2f}, skin, {0.0f, 1.55f, 0.27f});  // the nose shows the facing
-  // Arms hang from the shoulders, so turning their node swings them.
+GameObject& SceneBuilder::Figure(GameObject& parent, const FigureLook& look) {
+  // Parts are placed in their parent's space, so a figure turned at build time is whole.
+  const auto part = [this](const char* name, glm::vec3 local, GameObject& on) -> GameObject& {
+    GameObject& o = scene_.CreateObject(name, &on.transform());
+    o.transform().SetLocalPosition(local);
+    return o;
+  };
+  GameObject& body = part("Body", glm::vec3(0.0f), parent);
+  Shape(body, PrimitiveShape::Capsule, {0.66f, 0.86f, 0.48f}, look.top, {0.0f, 0.98f, 0.0f});
+
+  GameObject& head = part("Head", {0.0f, 1.55f, 0.0f}, body);
+  Shape(head, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.5f}, look.skin);
+  Shape(head, PrimitiveShape::Box, {0.12f, 0.12f, 0.2f}, look.skin, {0.0f, 0.0f, 0.27f});  // the nose shows the facing
+  if (look.hair) {  // over the crown and down the back, clear of the face
+    Shape(part("Hair", glm::vec3(0.0f), head), PrimitiveShape::Sphere, {0.54f, 0.36f, 0.54f}, *look.hair,
+          {0.0f, 0.12f, -0.04f});
+  }
+  if (look.cap) {
+    GameObject& cap = part("Cap", {0.0f, 0.24f, -0.01f}, head);
+    Shape(cap, PrimitiveShape::Cylinder, {0.54f, 0.16f, 0.54f}, *look.cap);
+    if (look.capMark) Shape(cap, PrimitiveShape::Box, {0.12f, 0.1f, 0.03f}, *look.capMark, {0.0f, 0.0f, 0.27f});
+  }
+
+  // Arms hang from the shoulders, so turning their node swings them; a coat has sleeves.
+  const glm::vec4 sleeves = look.coat ? *look.coat : look.top;
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& arm = Object(side < 0 ? "LeftArm" : "RightArm", at + glm::vec3(0.42f * side, 1.15f, 0.0f), &body);
-    Shape(arm, PrimitiveShape::Capsule, {0.16f, 0.6f, 0.16f}, clothes, {0.0f, -0.28f, 0.0f});
+    GameObject& arm = part(side < 0 ? "LeftArm" : "RightArm", {0.42f * side, 1.22f, 0.0f}, body);
+    Shape(arm, PrimitiveShape::Capsule, {0.17f, 0.6f, 0.17f}, sleeves, {0.0f, -0.28f, 0.0f});
+    Shape(part("Hand", {0.0f, -0.6f, 0.0f}, arm), PrimitiveShape::Sphere, glm::vec3(0.17f), look.skin);
+  }
+  for (float side : {-1.0f, 1.0f}) {  // legs stand still; the body's bob carries them
+    GameObject& leg = part(side < 0 ? "LeftLeg" : "RightLeg", {0.17f * side, 0.64f, 0.0f}, body);
+    Shape(leg, PrimitiveShape::Capsule, {0.25f, 0.66f, 0.27f}, look.trousers, {0.0f, -0.31f, 0.0f});
+  }
+
+  if (look.coat) {  // a longer, wider shell, open down the front over the shirt
+    GameObject& coat = part("Coat", glm::vec3(0.0f), body);
+    Shape(coat, PrimitiveShape::Capsule, {0.74f, 1.02f, 0.56f}, *look.coat, {0.0f, 0.9f, 0.0f});
+    Shape(coat, PrimitiveShape::Box, {0.17f, 0.78f, 0.05f}, look.top, {0.0f, 0.98f, 0.27f});
+    const glm::vec4 tube{0.16f, 0.17f, 0.2f, 1.0f};  // the stethoscope round the neck
+    Shape(coat, PrimitiveShape::Box, {0.3f, 0.05f, 0.05f}, tube, {0.0f, 1.34f, 0.19f});
+    for (float side : {-1.0f, 1.0f}) {
+      Shape(coat, PrimitiveShape::Box, {0.05f, 0.36f, 0.05f}, tube, {0.14f * side, 1.18f, 0.3f});
+    }
+    Shape(coat, PrimitiveShape::Cylinder, {0.13f, 0.04f, 0.13f}, {0.78f, 0.8f, 0.84f, 1.0f}, {0.14f, 0.99f, 0.31f});
+  }
+  if (look.badge) {  // on the chest, with a line for the name
+    GameObject& badge = part("Badge", {0.15f, 1.16f, 0.24f}, body);
+    Shape(badge, PrimitiveShape::Box, {0.16f, 0.1f, 0.04f}, *look.badge);
+    Shape(badge, PrimitiveShape::Box, {0.11f, 0.025f, 0.045f}, {0.2f, 0.3f, 0.55f, 1.0f}, {0.0f, -0.01f, 0.0f});
+  }
+  if (look.tears) {  // rips in the shirt and a trouser leg
+    GameObject& tears = part("Tears", glm::vec3(0.0f), body);
+    const glm::vec3 rips[] = {{0.12f, 0.82f, 0.24f}, {-0.14f, 1.12f, 0.23f}, {0.06f, 1.05f, -0.24f},
+                              {-0.2f, 0.9f, -0.2f}};
+    for (const glm::vec3& at : rips) Shape(tears, PrimitiveShape::Box, {0.14f, 0.1f, 0.05f}, *look.tears, at);
+    Shape(tears, PrimitiveShape::Box, {0.1f, 0.12f, 0.05f}, *look.tears, {0.17f, 0.3f, 0.14f});
   }
   return parent;
 }

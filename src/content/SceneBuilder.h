@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "content/FigureLook.h"
 #include "platform/scene/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -44,8 +45,11 @@ class SceneBuilder {
   // A flat patch of colour lying on the floor (paths, tiles, rugs).
   GameObject& Patch(std::string name, glm::vec2 minXZ, glm::vec2 maxXZ, glm::vec4 color, float height = 0.01f,
                     GameObject* parent = nullptr);
-  // A figure of primitives: body, head and a nose that shows which way it faces.
-  GameObject& Figure(GameObject& parent, glm::vec4 clothes, glm::vec4 skin = {0.96f, 0.8f, 0.66f, 1.0f});
+  // A figure of primitives dressed as `look` says, its feet at `parent`'s origin: under
+  // "Body" (the torso) the "Head" with a nose that shows which way it faces (and its "Hair"
+  // or "Cap"), the "LeftArm" and "RightArm" hanging from the shoulders with a "Hand" each,
+  // the "LeftLeg" and "RightLeg", and the look's extras ("Coat", "Badge", "Tears").
+  GameObject& Figure(GameObject& parent, const FigureLook& look);
 
  private:
   Scene& scene_;

@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/FigureLook.h"
+
 // The designer's numbers for world 1, in one place.
 namespace clinic::content {
 
@@ -235,7 +237,6 @@ inline constexpr NurseTuning kNurse{1.6f, 6.0f, 0.8f, 1.6f};
 struct Palette {
   glm::vec4 grass, water, tiles, road, pavement, soil, wardFloor, wall;
   glm::vec4 desk, machine, shelf, metal, bay, bed, bin, bark, leaves, rock;
-  glm::vec4 doctor, patient;
   glm::vec4 hedge, asphalt, lane, gravel, house, roof;
 };
 inline constexpr Palette kPalette{
@@ -243,10 +244,64 @@ inline constexpr Palette kPalette{
     {0.72f, 0.71f, 0.68f, 1}, {0.55f, 0.40f, 0.26f, 1}, {0.80f, 0.90f, 0.95f, 1}, {0.96f, 0.96f, 0.97f, 1},
     {0.63f, 0.47f, 0.33f, 1}, {0.45f, 0.62f, 0.78f, 1}, {0.85f, 0.75f, 0.55f, 1}, {0.60f, 0.62f, 0.66f, 1},
     {0.95f, 0.80f, 0.20f, 1}, {0.98f, 0.98f, 1.00f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.45f, 0.32f, 0.20f, 1},
-    {0.33f, 0.62f, 0.30f, 1}, {0.60f, 0.58f, 0.56f, 1}, {0.95f, 0.97f, 1.00f, 1}, {0.95f, 0.55f, 0.35f, 1},
+    {0.33f, 0.62f, 0.30f, 1}, {0.60f, 0.58f, 0.56f, 1},
     {0.27f, 0.52f, 0.27f, 1}, {0.34f, 0.35f, 0.38f, 1}, {0.96f, 0.96f, 0.92f, 1}, {0.78f, 0.72f, 0.62f, 1},
     {0.93f, 0.86f, 0.74f, 1}, {0.78f, 0.38f, 0.32f, 1},
 };
+
+// How each kind of character is dressed. The player alone wears teal: no other look, and no
+// colour of the patients' lists below, comes near it.
+struct FigureLooks {
+  FigureLook player, doctor, clerk, nurse, zombie, patient;
+};
+inline constexpr glm::vec4 kTeal{0.05f, 0.55f, 0.56f, 1};
+inline constexpr FigureLooks kFigureLooks{
+    // player: teal scrubs and a teal scrub cap
+    {.top = kTeal, .trousers = {0.04f, 0.46f, 0.47f, 1}, .hair = glm::vec4{0.28f, 0.18f, 0.10f, 1}, .cap = kTeal},
+    // doctor: a white coat open over a blue shirt, dark trousers, grey hair
+    {.top = {0.36f, 0.50f, 0.78f, 1}, .trousers = {0.17f, 0.18f, 0.23f, 1}, .hair = glm::vec4{0.72f, 0.72f, 0.74f, 1},
+     .coat = glm::vec4{0.97f, 0.97f, 0.98f, 1}},
+    // clerk: a light-blue shirt with a name badge, navy trousers
+    {.top = {0.62f, 0.80f, 0.96f, 1}, .trousers = {0.18f, 0.22f, 0.38f, 1}, .hair = glm::vec4{0.35f, 0.22f, 0.12f, 1},
+     .badge = glm::vec4{1.0f, 1.0f, 1.0f, 1}},
+    // nurse: pink scrubs and a white cap with a red cross
+    {.top = {0.95f, 0.58f, 0.72f, 1}, .trousers = {0.90f, 0.52f, 0.66f, 1}, .hair = glm::vec4{0.15f, 0.11f, 0.09f, 1},
+     .cap = glm::vec4{1.0f, 1.0f, 1.0f, 1}, .capMark = glm::vec4{0.88f, 0.16f, 0.2f, 1}},
+    // zombie: green skin through torn grey-green clothes
+    {.top = {0.42f, 0.48f, 0.38f, 1}, .trousers = {0.30f, 0.33f, 0.27f, 1}, .skin = {0.55f, 0.80f, 0.45f, 1},
+     .hair = glm::vec4{0.20f, 0.21f, 0.15f, 1}, .tears = glm::vec4{0.55f, 0.80f, 0.45f, 1}},
+    // patient: the template's dress, redrawn for each patient from the lists below
+    {.top = {0.95f, 0.55f, 0.35f, 1}, .trousers = {0.25f, 0.35f, 0.55f, 1}, .hair = glm::vec4{0.30f, 0.20f, 0.12f, 1}},
+};
+// What patients wear: each one draws a colour of every list when its pool makes it.
+inline constexpr std::array<glm::vec4, 8> kPatientShirts{{
+    {0.95f, 0.55f, 0.35f, 1},  // orange
+    {0.86f, 0.24f, 0.24f, 1},  // red
+    {0.96f, 0.82f, 0.28f, 1},  // yellow
+    {0.56f, 0.40f, 0.76f, 1},  // purple
+    {0.55f, 0.17f, 0.26f, 1},  // maroon
+    {0.28f, 0.40f, 0.86f, 1},  // blue
+    {0.82f, 0.80f, 0.76f, 1},  // light grey
+    {0.62f, 0.42f, 0.26f, 1},  // brown
+}};
+inline constexpr std::array<glm::vec4, 5> kPatientTrousers{{
+    {0.25f, 0.35f, 0.55f, 1},  // denim
+    {0.14f, 0.14f, 0.16f, 1},  // black
+    {0.72f, 0.63f, 0.45f, 1},  // khaki
+    {0.46f, 0.46f, 0.49f, 1},  // grey
+    {0.42f, 0.29f, 0.20f, 1},  // brown
+}};
+inline constexpr std::array<glm::vec4, 6> kSkinTones{{
+    {0.98f, 0.85f, 0.73f, 1}, {0.96f, 0.80f, 0.66f, 1}, {0.86f, 0.66f, 0.50f, 1},
+    {0.70f, 0.49f, 0.34f, 1}, {0.50f, 0.34f, 0.23f, 1}, {0.36f, 0.25f, 0.17f, 1},
+}};
+inline constexpr std::array<glm::vec4, 5> kHairColours{{
+    {0.10f, 0.09f, 0.08f, 1},  // black
+    {0.30f, 0.20f, 0.12f, 1},  // dark brown
+    {0.88f, 0.76f, 0.44f, 1},  // blond
+    {0.68f, 0.34f, 0.15f, 1},  // red
+    {0.76f, 0.76f, 0.76f, 1},  // grey
+}};
 
 // The intro: how long each line stays up.
 inline constexpr float kIntroLineSeconds = 2.5f;

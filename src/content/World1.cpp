@@ -134,7 +134,7 @@ CharacterMotor& BuildPlayer(SceneBuilder& b) {
   body.friction = 0.0f;  // the motor sets the speed; the floor must not eat into it
 
   GameObject& figure = b.Object("Figure", kPlayerStart, &player);
-  PosedFigure(b, figure, kPalette.doctor);
+  PosedFigure(b, figure, kFigureLooks.player);
 
   GameObject& wake = b.Object("Wake", kPlayerStart, &player);
   ParticleSystem& ripples = wake.AddComponent<ParticleSystem>();
@@ -208,14 +208,14 @@ AnimationClip ScaleClip(std::string name, float from, float to, float seconds) {
 }
 
 // An actor of the intro: a figure walking on the nav-mesh.
-NavmeshMovement& Actor(SceneBuilder& b, GameObject& parent, std::string name, glm::vec3 at, glm::vec4 clothes) {
+NavmeshMovement& Actor(SceneBuilder& b, GameObject& parent, std::string name, glm::vec3 at, const FigureLook& look) {
   GameObject& actor = b.Object(std::move(name), at, &parent);
   NavMeshAgent& agent = actor.AddComponent<NavMeshAgent>();
   agent.radius = kWalker.radius;
   agent.stoppingDistance = kWalker.stoppingDistance;
   agent.acceleration = kWalker.acceleration;
   GameObject& figure = b.Object("Figure", at, &actor);
-  Animator& anim = PosedFigure(b, figure, clothes);
+  Animator& anim = PosedFigure(b, figure, look);
   NavmeshMovement& mover = actor.AddComponent<NavmeshMovement>();
   mover.Graphic = Ref<Transform>(&figure.transform());
   mover.Anim = Ref<Animator>(&anim);
@@ -277,8 +277,8 @@ void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
   cinematicCam.SetTag("MainCamera");
   cinematicCam.AddComponent<Camera>().fieldOfView = 55.0f;
   GameObject& actors = b.Object("Actors", {}, &cinematic);
-  NavmeshMovement& patient = Actor(b, actors, "Patient", {-15, 0, -17}, kPalette.patient);
-  NavmeshMovement& doctor = Actor(b, actors, "Doctor", {-5, 0, -9}, kPalette.doctor);
+  NavmeshMovement& patient = Actor(b, actors, "Patient", {-15, 0, -17}, kFigureLooks.patient);
+  NavmeshMovement& doctor = Actor(b, actors, "Doctor", {-5, 0, -9}, kFigureLooks.doctor);
   auto spot = [&](const char* name, glm::vec3 at, float yaw) -> Transform& {
     return b.Object(name, at, Maths::Euler({0, yaw, 0}), &cinematic).transform();
   };

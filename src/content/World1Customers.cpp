@@ -34,9 +34,9 @@ using namespace places;
 
 // A figure standing at `at`, turned `yaw` degrees, with its poses: clerks and nurses.
 Animator& Staff(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec3 at, float yaw,
-                glm::vec4 clothes) {
+                const FigureLook& look) {
   GameObject& figure = b.Object(name, at, Maths::Euler({0, yaw, 0}), &parent);
-  return PosedFigure(b, figure, clothes);
+  return PosedFigure(b, figure, look);
 }
 
 // A desk: the counter, a monitor on it, the nodes of its waiting line.
@@ -72,7 +72,7 @@ Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
   checkIn.CustomerWaitDuration = kCheckInWaitSeconds;
   // The clerk behind the counter, facing the line.
   checkIn.anim = Ref<Animator>(&Staff(b, checkIn.gameObject(), "Clerk", kCheckInDesk.workerStandPoint, 180.0f,
-                                      {0.55f, 0.75f, 0.9f, 1}));
+                                      kFigureLooks.clerk));
 
   Reception& checkOut = BuildDesk<Reception>(b, desks, "CheckOutDesk", kCheckOutDesk);
   checkOut.Stack = Ref<CashStack>(&Stack(b, checkOut.gameObject(), "Stack_Checkout", "Stack_Checkout",
@@ -151,7 +151,7 @@ SitPointUnlocker& BuildWard(SceneBuilder& b, GameObject& parent, const WardPlace
   unlocker.curtainAnim = Ref<Animation>(&Curtain(b, content, w));
 
   Animator& look = Staff(b, content, "Nurse", w.nurseBase + w.patrol[static_cast<size_t>(w.restPoint)], 0.0f,
-                         {0.95f, 0.6f, 0.72f, 1});
+                         kFigureLooks.nurse);
   GameObject& nurseNode = b.Object("NurseWalker", w.nurseBase, &content);
   look.transform().SetParent(&nurseNode.transform(), true);
   Nurse& nurse = nurseNode.AddComponent<Nurse>();

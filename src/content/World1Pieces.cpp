@@ -130,8 +130,8 @@ CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const st
   return stack;
 }
 
-Animator& PosedFigure(SceneBuilder& b, GameObject& figure, glm::vec4 clothes, glm::vec4 skin, float hunch) {
-  b.Figure(figure, clothes, skin);
+Animator& PosedFigure(SceneBuilder& b, GameObject& figure, const FigureLook& look, float hunch) {
+  b.Figure(figure, look);
   Animator& anim = figure.AddComponent<Animator>();
   anim.SetRuntimeAnimatorController(AssetRegistry::Instance().Find<AnimatorController>("CharacterMoves"));
   FigurePose& pose = figure.AddComponent<FigurePose>();

@@ -68,8 +68,7 @@ ItemHoarder& Pile(SceneBuilder& b, GameObject& parent, const PileSpec& s);
 
 // A figure on `figure` (SceneBuilder::Figure) that moves: the characters' animation set on
 // an Animator, and the walk, hold, lying and idle poses read from it. `hunch` leans it.
-Animator& PosedFigure(SceneBuilder& b, GameObject& figure, glm::vec4 clothes,
-                      glm::vec4 skin = {0.96f, 0.8f, 0.66f, 1.0f}, float hunch = 0.0f);
+Animator& PosedFigure(SceneBuilder& b, GameObject& figure, const FigureLook& look, float hunch = 0.0f);
 
 // A saved cash stack whose grid starts at `corner`, with its collecting zone and mat.
 CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const std::string& key, glm::vec3 corner,
