@@ -30,7 +30,7 @@ constexpr uint64_t kSeed = 1;
 // in-memory save, the game's seed.
 class World1 {
  public:
-  explicit World1(bool bot) {
+  explicit World1(bool bot, bool business = false) {
     Statics::ResetAll();
     Prefs::SetStore(store_.get());
     Random::InitState(kSeed);
@@ -41,6 +41,7 @@ class World1 {
       Autoplay& autoplay = engine_->Subsystem<Autoplay>();
       autoplay.AddWorld1Tour();
       autoplay.AddWorld1Economy();
+      if (business) autoplay.AddWorld1Business();
     }
     loaded_ = engine_->LoadScene(engine_->SceneIndexOf("World_1"));
   }
@@ -99,22 +100,30 @@ BENCHMARK(BM_World1HeadlessFrames)
 
 // Frames of world 1 in a 540 × 960 window on SDL's offscreen driver (Mesa's software
 // renderer where there is no GPU), as the windowed game plays them: the engine's frame,
-// then the drawing, waited for until its pixels are done. 120 frames from the start, with
-// the bot walking; real time, since the rasterising threads do the drawing. (The first
-// frame, which makes the meshes and textures, is not timed.)
+// then the drawing, waited for until its pixels are done. 120 frames with the bot walking:
+// from the start (`busy` 0), or (`busy` 1) after ten game minutes of the bot running the
+// clinic headless, when the areas it buys stand and patients fill the wards and lines. Real
+// time, since the rasterising threads do the drawing. (The first drawn frame, which makes
+// the meshes and textures, is not timed.)
 void BM_World1WindowedFrames(benchmark::State& state) {
   constexpr int64_t kFrames = 120;
+  const bool busy = state.range(0) != 0;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   sdl::Renderer::Stats stats;
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = std::make_unique<World1>(true);
+    auto world = std::make_unique<World1>(true, busy);
     if (!world->loaded()) {
       state.SkipWithError("no scene World_1");
       return;
     }
+    if (busy) {
+      for (int i = 0; i < 600 * 60; ++i) world->engine().Frame(kFrame);
+    }
     std::string error;
     sdl::Window::Options options;
+    options.width = 540;
+    options.height = 960;
     options.gamepads = false;
     options.vsync = false;
     std::unique_ptr<sdl::Window> window = sdl::Window::Open(options, error);
@@ -147,7 +156,13 @@ void BM_World1WindowedFrames(benchmark::State& state) {
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["shadowCasters"] = stats.shadowCasters;
 }
-BENCHMARK(BM_World1WindowedFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_World1WindowedFrames)
+    ->ArgName("busy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace clinic
