@@ -114,9 +114,11 @@ CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const st
   const glm::vec3 extent{cell.x * static_cast<float>(cells.x), 1.0f, cell.z * static_cast<float>(cells.z)};
   zone.center = {extent.x * 0.5f, 0.5f, -extent.z * 0.5f};
   zone.size = {extent.x + 0.4f, 1.0f, extent.z + 0.4f};
+  // The mat's top stands clear of every floor patch under it (the wards' lie at 0.02), so
+  // the two never fight over the same depth.
   GameObject& mat = b.Object("Mat", corner, &node);
   b.Shape(mat, PrimitiveShape::Box, {extent.x + 0.3f, 0.02f, extent.z + 0.3f}, {0.85f, 0.8f, 0.55f, 1},
-          {extent.x * 0.5f, 0.01f, -extent.z * 0.5f})
+          {extent.x * 0.5f, 0.02f, -extent.z * 0.5f})
       .castShadows = false;
   CashStack& stack = node.AddComponent<CashStack>();
   stack.cellsCount = cells;
