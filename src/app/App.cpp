@@ -18,6 +18,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/OverviewCamera.h"
 #include "app/DataFolder.h"
 #include "app/DataFolderLock.h"
 #include "app/FrameTimes.h"
@@ -120,6 +121,7 @@ struct SessionTools {
 bool SetUpSession(Engine& engine, const AppOptions& options, uint64_t seed,
                   std::optional<InputReplay::Recording> replay, SessionTools& tools, std::string& error) {
   if (replay) engine.Subsystem<InputReplay>().Play(std::move(*replay));
+  if (options.overview) engine.Subsystem<OverviewCamera>();
   if (options.autoplay) {
     Autoplay& bot = engine.Subsystem<Autoplay>();
     bot.AddWorld1Tour();
@@ -258,6 +260,8 @@ int RunApp(int argc, char** argv) {
   auto* autoplayOpt = app.add_flag("--autoplay", options.autoplay,
                                    "Let the bot play: it starts the game and walks a tour of the clinic by dragging");
   replayOpt->excludes(autoplayOpt);
+  app.add_flag("--overview", options.overview,
+               "Hold the camera high over the whole clinic, tilted as in play (a development view)");
   bool skipStart = false;
   app.add_flag("--skip-start", skipStart,
                "Open the clinic at once, without the start and loading screens (implied by --headless, --autoplay, "

@@ -21,6 +21,7 @@ struct AppOptions {
   std::filesystem::path replayFile;  // --replay: the session's input comes from there
   std::filesystem::path reportFile;  // --report: JSON written at the end of the run
   bool autoplay = false;             // the bot plays
+  bool overview = false;             // --overview: the camera held over the whole clinic
   // Open the first world at once, without the start and loading screens: --skip-start, and
   // implied by --headless, --autoplay, --record and --replay (recordings begin in the world).
   bool skipStart = false;

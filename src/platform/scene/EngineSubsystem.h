@@ -18,6 +18,7 @@ enum class SubsystemOrder : int {
   InputRecorder,    // frame end: writes down the input the frame saw
   Autoplay,         // frame end: the bot decides the next frame's input
   PlayReport,       // frame end: notes the places the player reached
+  OverviewCamera,   // frame end: holds the game camera high over the whole clinic (a development view)
 };
 
 // A service the engine drives each frame (input, physics, navigation, drawing). The
