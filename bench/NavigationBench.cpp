@@ -90,6 +90,33 @@ struct BenchEngine {
   std::unique_ptr<Engine> engine;
 };
 
+// A walker of the benchmarks' crowd at `p`, wandering from random point to random point.
+void AddWanderer(Engine& engine, const glm::vec3& p) {
+    GameObject& o = engine.scene().CreateObject("Walker");
+    o.transform().SetPosition(p);
+    NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
+    a.radius = kRadius;
+    a.height = kHeight;
+    a.speed = kSpeed;
+    a.acceleration = kAcceleration;
+    a.stoppingDistance = kStop;
+    o.AddComponent<Wanderer>();
+}
+
+// Lets the crowd settle for `warmupSteps`, then times one frame (one physics step) per
+// iteration, with the steps per frame, the new trips per step and the crowd's size.
+void RunCrowd(benchmark::State& state, Engine& engine, const NavMeshWorld& world, int warmupSteps) {
+  Random::InitState(kSeed + 2);
+  for (int i = 0; i < warmupSteps; ++i) engine.Frame(Time::fixedDeltaTime());
+  int steps = 0;
+  engine.OnPhysicsStep.Add([&steps] { ++steps; });
+  Wanderer::trips = 0;
+  for (auto _ : state) engine.Frame(Time::fixedDeltaTime());
+  state.counters["steps_per_frame"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+  state.counters["trips_per_step"] = static_cast<double>(Wanderer::trips) / static_cast<double>(steps);
+  state.counters["agents"] = world.agentCount();
+}
+
 std::vector<glm::vec3> StartPoints() {
   std::vector<glm::vec3> points;
   Random::InitState(kSeed + 1);
@@ -106,26 +133,8 @@ void BM_NavCrowdEngine(benchmark::State& state) {
   engine.LoadScene(0);
   NavMeshWorld& world = engine.Subsystem<NavMeshWorld>();
   const std::vector<glm::vec3> starts = StartPoints();
-  for (const glm::vec3& p : starts) {
-    GameObject& o = engine.scene().CreateObject("Walker");
-    o.transform().SetPosition(p);
-    NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
-    a.radius = kRadius;
-    a.height = kHeight;
-    a.speed = kSpeed;
-    a.acceleration = kAcceleration;
-    a.stoppingDistance = kStop;
-    o.AddComponent<Wanderer>();
-  }
-  Random::InitState(kSeed + 2);
-  for (int i = 0; i < kWarmupSteps; ++i) engine.Frame(Time::fixedDeltaTime());
-  int steps = 0;
-  engine.OnPhysicsStep.Add([&steps] { ++steps; });
-  Wanderer::trips = 0;
-  for (auto _ : state) engine.Frame(Time::fixedDeltaTime());
-  state.counters["steps_per_frame"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
-  state.counters["trips_per_step"] = static_cast<double>(Wanderer::trips) / static_cast<double>(steps);
-  state.counters["agents"] = world.agentCount();
+  for (const glm::vec3& p : starts) AddWanderer(engine, p);
+  RunCrowd(state, engine, world, kWarmupSteps);
   // How well the crowd flows: mean speed, and walkers with a path going slower than a stroll.
   double speedSum = 0.0;
   int stalled = 0;
@@ -184,26 +193,8 @@ void BM_NavCrowdScaled(benchmark::State& state) {
   engine.LoadScene(0);
   NavMeshWorld& world = engine.Subsystem<NavMeshWorld>();
   Random::InitState(kSeed + 1);
-  for (int i = 0; i < agents; ++i) {
-    GameObject& o = engine.scene().CreateObject("Walker");
-    o.transform().SetPosition(*NavMesh::RandomPoint());
-    NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
-    a.radius = kRadius;
-    a.height = kHeight;
-    a.speed = kSpeed;
-    a.acceleration = kAcceleration;
-    a.stoppingDistance = kStop;
-    o.AddComponent<Wanderer>();
-  }
-  Random::InitState(kSeed + 2);
-  for (int i = 0; i < kScaledWarmupSteps; ++i) engine.Frame(Time::fixedDeltaTime());
-  int steps = 0;
-  engine.OnPhysicsStep.Add([&steps] { ++steps; });
-  Wanderer::trips = 0;
-  for (auto _ : state) engine.Frame(Time::fixedDeltaTime());
-  state.counters["steps_per_frame"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
-  state.counters["trips_per_step"] = static_cast<double>(Wanderer::trips) / static_cast<double>(steps);
-  state.counters["agents"] = world.agentCount();
+  for (int i = 0; i < agents; ++i) AddWanderer(engine, *NavMesh::RandomPoint());
+  RunCrowd(state, engine, world, kScaledWarmupSteps);
   state.counters["polygons"] = world.polygonCount();
   const std::vector<NavMeshAgent*> all = engine.scene().FindObjectsOfType<NavMeshAgent>();
   double speedSum = 0.0;

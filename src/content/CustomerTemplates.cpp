@@ -35,15 +35,6 @@ namespace {
 constexpr float kBubbleScale = 0.0075f;  // metres per canvas unit of the bubbles over heads
 constexpr float kAboveHead = 2.25f;     // the bubbles' lower edge, above the feet
 
-// A clip that scales a node from `from` to `to` over `seconds`, on all three axes.
-AnimationClip ScaleClip(std::string name, float from, float to, float seconds) {
-  AnimationClip clip(std::move(name), seconds);
-  for (auto axis : {AnimationClip::Property::ScaleX, AnimationClip::Property::ScaleY, AnimationClip::Property::ScaleZ}) {
-    clip.SetCurve("", axis, AnimationCurve::EaseInOut(0, from, seconds, to));
-  }
-  return clip;
-}
-
 // A world-space bubble over a character's head that faces the camera: a white rounded
 // panel, `icon` on its left and `text` (when given) on its right. The bubble's node is the
 // parent the behaviours show and hide with their panel (the returned object).

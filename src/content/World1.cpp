@@ -199,14 +199,6 @@ Text& Label(SceneBuilder& b, GameObject& canvas, std::string name, std::string t
   return t;
 }
 
-// A clip that scales a node's x and y from `from` to `to` over `seconds`.
-AnimationClip ScaleClip(std::string name, float from, float to, float seconds) {
-  AnimationClip clip(std::move(name), seconds);
-  clip.SetCurve("", AnimationClip::Property::ScaleX, AnimationCurve::EaseInOut(0, from, seconds, to));
-  clip.SetCurve("", AnimationClip::Property::ScaleY, AnimationCurve::EaseInOut(0, from, seconds, to));
-  return clip;
-}
-
 // An actor of the intro: a figure walking on the nav-mesh.
 NavmeshMovement& Actor(SceneBuilder& b, GameObject& parent, std::string name, glm::vec3 at, const FigureLook& look) {
   GameObject& actor = b.Object(std::move(name), at, &parent);
@@ -316,7 +308,8 @@ void BuildStartOfPlay(SceneBuilder& b, GameObject& gameCamera) {
     say.color = {0.16f, 0.18f, 0.24f, 1.0f};  // dark ink on the white bubble
     say.raycastTarget = false;
     Animation& pop = panel.AddComponent<Animation>();
-    pop.clips = {ScaleClip("Dialog_open", 0, 1, 0.25f), ScaleClip("Dialog_close", 1, 0, 0.25f)};
+    const auto kFlat = {AnimationClip::Property::ScaleX, AnimationClip::Property::ScaleY};
+    pop.clips = {ScaleClip("Dialog_open", 0, 1, 0.25f, kFlat), ScaleClip("Dialog_close", 1, 0, 0.25f, kFlat)};
     bubble.SetActive(false);
     Sequence_Dialog& d = cinematic.AddComponent<Sequence_Dialog>();
     d.anim = Ref<Animation>(&pop);

@@ -102,11 +102,8 @@ Animation& Curtain(SceneBuilder& b, GameObject& parent, const WardPlace& w) {
   b.Shape(rail, PrimitiveShape::Box, {8.8f, 0.06f, 0.08f}, kPalette.metal, {0.0f, 2.15f, 0.0f}).castShadows = false;
   cloth.transform().SetLocalScale({0.05f, 1.0f, 1.0f});
   Animation& anim = cloth.AddComponent<Animation>();
-  AnimationClip open("Curtain_Open", 0.5f);
-  open.SetCurve("", AnimationClip::Property::ScaleX, AnimationCurve::EaseInOut(0, 1.0f, 0.5f, 0.05f));
-  AnimationClip close("Curtain_Close", 0.5f);
-  close.SetCurve("", AnimationClip::Property::ScaleX, AnimationCurve::EaseInOut(0, 0.05f, 0.5f, 1.0f));
-  anim.clips = {open, close};
+  anim.clips = {ScaleClip("Curtain_Open", 1.0f, 0.05f, 0.5f, {AnimationClip::Property::ScaleX}),
+                ScaleClip("Curtain_Close", 0.05f, 1.0f, 0.5f, {AnimationClip::Property::ScaleX})};
   anim.playAutomatically = false;
   return anim;
 }

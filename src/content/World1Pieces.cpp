@@ -132,6 +132,13 @@ CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const st
   return stack;
 }
 
+AnimationClip ScaleClip(std::string name, float from, float to, float seconds,
+                        std::initializer_list<AnimationClip::Property> axes) {
+  AnimationClip clip(std::move(name), seconds);
+  for (AnimationClip::Property axis : axes) clip.SetCurve("", axis, AnimationCurve::EaseInOut(0, from, seconds, to));
+  return clip;
+}
+
 Animator& PosedFigure(SceneBuilder& b, GameObject& figure, const FigureLook& look, float hunch) {
   b.Figure(figure, look);
   Animator& anim = figure.AddComponent<Animator>();

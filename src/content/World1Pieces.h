@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -8,6 +9,7 @@
 #include "content/Assets.h"
 #include "content/SceneBuilder.h"
 #include "content/World1Places.h"
+#include "platform/animation/AnimationClip.h"
 #include "core/ScriptableProperty.h"
 #include "platform/scene/AssetRegistry.h"
 #include "production/HoarderType.h"
@@ -69,6 +71,13 @@ ItemHoarder& Pile(SceneBuilder& b, GameObject& parent, const PileSpec& s);
 // A figure on `figure` (SceneBuilder::Figure) that moves: the characters' animation set on
 // an Animator, and the walk, hold, lying and idle poses read from it. `hunch` leans it.
 Animator& PosedFigure(SceneBuilder& b, GameObject& figure, const FigureLook& look, float hunch = 0.0f);
+
+// A clip that scales a node from `from` to `to` over `seconds`, easing in and out, on the
+// given axes (all three unless told).
+AnimationClip ScaleClip(std::string name, float from, float to, float seconds,
+                        std::initializer_list<AnimationClip::Property> axes = {AnimationClip::Property::ScaleX,
+                                                                               AnimationClip::Property::ScaleY,
+                                                                               AnimationClip::Property::ScaleZ});
 
 // A saved cash stack whose grid starts at `corner`, with its collecting zone and mat.
 CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const std::string& key, glm::vec3 corner,

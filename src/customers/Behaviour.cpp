@@ -1,6 +1,7 @@
 #include "customers/Behaviour.h"
 
 #include "customers/BehaviourManager.h"
+#include "customers/CustomerGuider.h"
 #include "platform/scene/GameObject.h"
 #include "workers/NavmeshMovement.h"
 
@@ -10,6 +11,16 @@ void Behaviour::Initiate(NavmeshMovement* mover) { motor_ = Ref<NavmeshMovement>
 
 void Behaviour::FinishTask() {
   if (BehaviourCompleteEvent.HasListeners()) BehaviourCompleteEvent.Invoke();
+}
+
+void Behaviour::WalkOut(std::function<void()> atExit) {
+  const CustomerGuider* guide = CustomerGuider::instance.get();
+  NavmeshMovement* mover = motor();
+  if (guide && mover) {
+    mover->Move(guide->ExitPos(), std::move(atExit));
+  } else if (atExit) {
+    atExit();
+  }
 }
 
 BehaviourManager* Behaviour::manager() const { return gameObject().GetComponent<BehaviourManager>(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -27,6 +29,8 @@ class Behaviour : public ComponentOf<Behaviour> {
   virtual void FinishTask();
 
   NavmeshMovement* motor() const { return motor_.get(); }
+  // Walks the customer to the guide's exit, then `atExit`; at once without a guide or mover.
+  void WalkOut(std::function<void()> atExit);
   // The customer this step belongs to: the manager on the same object.
   BehaviourManager* manager() const;
 

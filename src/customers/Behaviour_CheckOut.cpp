@@ -148,19 +148,15 @@ void Behaviour_CheckOut::DropCash() {
   Reception* desk = desk_.get();
   CashStack* stack = desk ? desk->Stack.get() : nullptr;
   const int total = stack && cash_pref ? Bill() : 0;
-  StartRoutine(Drop(total, Ref<CashStack>(stack), [this] { OnDrop(); }));
+  StartRoutine(Drop(total, Ref<CashStack>(stack), [this, total] {
+    if (total > 0) CashLedger::PatientPaid();  // one who took nothing paid nothing
+    OnDrop();
+  }));
 }
 
 void Behaviour_CheckOut::OnDrop() {
-  CashLedger::PatientPaid();
   if (Reception* desk = desk_.get()) desk->ReceptionFinished(receptionNumber);
-  CustomerGuider* guide = guider();
-  NavmeshMovement* mover = motor();
-  if (guide && mover) {
-    mover->Move(guide->ExitPos(), [this] { FinishTask(); });
-  } else {
-    FinishTask();
-  }
+  WalkOut([this] { FinishTask(); });
 }
 
 void Behaviour_CheckOut::FinishTask() {
@@ -185,15 +181,7 @@ Routine Behaviour_CheckOut::Drop(int amount, Ref<CashStack> target, std::functio
 void Behaviour_CheckOut::Throw(int value, CashStack& target) {
   PickupItem_Cash* note = cash_pref.get();
   if (!note) return;
-  const Ref<CashStack> stack(&target);
-  const PickupItem* thrown = note->Create(transform().position(), target.GetPos(), value,
-                                          [stack](PickupItem& landed) {
-                                            if (CashStack* s = stack.get()) {
-                                              s->AddCash(static_cast<PickupItem_Cash&>(landed));
-                                            }
-                                          },
-                                          target.transform().right());
-  if (thrown) CashLedger::CashIn(value, CashLedger::Source::Patient);
+  if (target.Catch(*note, value, transform().position())) CashLedger::CashIn(value, CashLedger::Source::Patient);
 }
 
 }  // namespace clinic

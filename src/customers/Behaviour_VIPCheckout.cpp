@@ -55,13 +55,7 @@ void Behaviour_VIPCheckout::GoOut() {
   }
   Pay();
   if (BehaviourManager* m = manager()) m->CallFinishEvent();
-  CustomerGuider* guide = CustomerGuider::instance.get();
-  NavmeshMovement* mover = motor();
-  if (guide && mover) {
-    mover->Move(guide->ExitPos(), [this] { OnReach(); });
-  } else {
-    OnReach();
-  }
+  WalkOut([this] { OnReach(); });
 }
 
 void Behaviour_VIPCheckout::Pay() {
@@ -74,22 +68,10 @@ void Behaviour_VIPCheckout::Pay() {
   const int bill = shopping->ReceptPrice;
   const int most = note->CashValue > 0 ? note->CashValue : bill;
   const glm::vec3 from = transform().position();
-  const glm::vec3 facing = stack->transform().right();
-  const Ref<CashStack> target(stack);
   for (int remaining = bill; remaining > 0;) {
     const int value = std::min(remaining, most);
     remaining -= value;
-    const PickupItem* thrown = note->Create(from, stack->GetPos(), value,
-                                            [target](PickupItem& landed) {
-                                              auto* cash = dynamic_cast<PickupItem_Cash*>(&landed);
-                                              if (CashStack* st = target.get(); st && cash) {
-                                                st->AddCash(*cash);
-                                              } else {
-                                                landed.Deactive();
-                                              }
-                                            },
-                                            facing);
-    if (thrown) CashLedger::CashIn(value, CashLedger::Source::Patient);
+    if (stack->Catch(*note, value, from)) CashLedger::CashIn(value, CashLedger::Source::Patient);
   }
   if (bill > 0) CashLedger::PatientPaid();
 }

@@ -139,6 +139,21 @@ void CashStack::AddCash(PickupItem_Cash& cash) {
   OnStackAdd.Invoke();
 }
 
+PickupItem_Cash* CashStack::Catch(PickupItem_Cash& notePrefab, int value, const glm::vec3& from) {
+  const Ref<CashStack> self(this);
+  PickupItem* thrown = notePrefab.Create(from, GetPos(), value,
+                                         [self](PickupItem& landed) {
+                                           auto* note = dynamic_cast<PickupItem_Cash*>(&landed);
+                                           if (CashStack* stack = self.get(); stack && note) {
+                                             stack->AddCash(*note);
+                                           } else {
+                                             landed.Deactive();
+                                           }
+                                         },
+                                         transform().right());
+  return dynamic_cast<PickupItem_Cash*>(thrown);
+}
+
 bool CashStack::Holds(const PickupItem_Cash& note) const {
   return std::any_of(cashes_.begin(), cashes_.end(), [&note](const Note& n) { return n.note == &note; });
 }

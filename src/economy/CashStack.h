@@ -75,6 +75,10 @@ class CashStack : public ComponentOf<CashStack>, public SaveQueue::Saver {
   // A landed note: shown while the grid has room, otherwise its value is stored and it
   // goes home.
   virtual void AddCash(PickupItem_Cash& cash);
+  // A note of `value` from `notePrefab`, thrown from `from` to this stack's next slot and
+  // facing along the stack: it lies on the stack once it lands, or goes back to its pool if
+  // the stack has gone meanwhile. The note in the air, or nullptr when none could be made.
+  PickupItem_Cash* Catch(PickupItem_Cash& notePrefab, int value, const glm::vec3& from);
   // Switches the collection zone on or off.
   void ActivateCollider(bool active);
   // Starts collecting into the currency, unless a collection runs or nothing lies here.

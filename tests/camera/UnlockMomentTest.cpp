@@ -9,7 +9,6 @@
 #include "economy/ObjectActivator.h"
 #include "economy/ResourceCollector.h"
 #include "economy/UnlockableArea.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/store/Prefs.h"
 
 namespace clinic::test {
@@ -22,28 +21,16 @@ class UnlockMomentTest : public EconomyFixture {
   void Ward(Scene& s) {
     AddLevelLoad(s);
     player = &AddCarrier(s, "Player", {0, 0, 0});
-    GameObject& root = s.CreateObject("Area_Ward");
-    GameObject& content = s.CreateObject("Content", &root.transform());
-    GameObject& zoneNode = s.CreateObject("Zone", &content.transform());
-    BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {2.0f, 1.0f, 2.0f};
-    zone = &zoneNode.AddComponent<ResourceCollector>();
-    zone->cashSpawnRate = 0.1f;
-    zone->customInventory = currency;
-    zone->vpcCurve = AnimationCurve::Constant(0.0f, 10.0f, 100.0f);
-    zone->collectPoint = &zoneNode.transform();
     bed = &s.CreateObject("Bed");
     bed->transform().SetLocalScale(glm::vec3(2.0f));
     bed->SetActive(false);
     ObjectActivator& shows = s.CreateObject("BedActivator").AddComponent<ObjectActivator>();
     shows.target = Ref<GameObject>(bed);
-    area = &root.AddComponent<UnlockableArea>();
-    area->targetBehaviour = &shows;
-    area->content = &content;
-    area->resource = {{cash, 100}};
-    AddKey(root, "Area_Ward", true);
-    moment = &root.AddComponent<UnlockMoment>();
+    const SaleArea sale =
+        AddSaleArea(s, "Area_Ward", {{cash, 100}}, shows, AnimationCurve::Constant(0.0f, 10.0f, 100.0f), 0.1f);
+    area = sale.area;
+    zone = sale.zone;
+    moment = &area->gameObject().AddComponent<UnlockMoment>();
   }
 
   void Buy() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "customers/DeskFixture.h"
+#include "economy/CashLedger.h"
 #include "platform/time/Time.h"
 
 namespace clinic::test {
@@ -60,6 +61,8 @@ TEST_P(PayTest, TheBillIsThrownInNotesOntoTheDesksStackAndTheCustomerLeaves) {
   int total = 0;
   for (int n : c.notes) total += n;
   EXPECT_EQ(checkout->Stack->CashAmount(), total);
+  EXPECT_EQ(CashLedger::patientCash(), total) << "the takings know every note";
+  EXPECT_EQ(CashLedger::patientsPaid(), total > 0 ? 1 : 0) << "one who paid nothing is not counted as served";
   EXPECT_EQ(finishTimes.size(), 1u);
   EXPECT_FLOAT_EQ(m.GetComponent<Behaviour_CheckOut>()->cashMultiplier, 1.0f) << "good for one payment";
   ASSERT_TRUE(Until([&] { return !m.gameObject().activeSelf(); }, 15.0)) << "walked out and went home";

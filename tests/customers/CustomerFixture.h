@@ -9,6 +9,8 @@
 #include "core/CoreFixture.h"
 #include "customers/Behaviour_GetItem.h"
 #include "production/ProductionFixture.h"
+#include "core/Inventory.h"
+#include "player/PickupItem_Cash.h"
 #include "core/ScriptableBool.h"
 #include "core/ScriptableInt.h"
 #include "customers/Behaviour.h"
@@ -195,6 +197,28 @@ class CustomerFixture : public ProductionFixture {
     s.bearSpawnDelayRange = {3.0f, 3.0f};
     return s;
   }
+
+  // The currency, its cash kind and the cash note template "CashNote" (worth kNoteValue, a
+  // flight of kNoteFlight seconds), for the steps that pay; call in SetUp.
+  void MakeCash() {
+    currency = &AddAsset<Inventory>("Currency");
+    currency->hasCapacity = false;
+    cashKind = &AddAsset<ItemType>("Cash");
+    cashKind->Name = "Cash";
+    GameObject& t = AssetRegistry::Instance().CreateTemplate("CashNote");
+    note = &t.AddComponent<PickupItem_Cash>();
+    note->ItemType = cashKind;
+    note->CashValue = kNoteValue;
+    note->dropCurve = AnimationCurve::Linear(0.0f, 0.0f, kNoteFlight, 1.0f);
+    note->heightCurve = AnimationCurve::Constant(0.0f, kNoteFlight, 0.0f);
+    note->rotationSpeedCurve = AnimationCurve::Constant(0.0f, kNoteFlight, 0.0f);
+    note->initialPoolSize = 8;
+  }
+  static constexpr int kNoteValue = 5;
+  static constexpr float kNoteFlight = 0.3f;
+  Inventory* currency = nullptr;
+  ItemType* cashKind = nullptr;
+  PickupItem_Cash* note = nullptr;
 
   // The live customers of a template: active instances in the scene.
   int Active(const std::string& name) {

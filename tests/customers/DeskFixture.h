@@ -28,23 +28,10 @@ namespace clinic::test {
 // or check out for real. A spawner (spawning nothing by itself) counts the customers inside.
 class DeskFixture : public CustomerFixture {
  protected:
-  static constexpr int kNoteValue = 5;
-  static constexpr float kNoteFlight = 0.3f;
 
   void SetUp() override {
     CustomerFixture::SetUp();
-    currency = &AddAsset<Inventory>("Currency");
-    currency->hasCapacity = false;
-    cashKind = &AddAsset<ItemType>("Cash");
-    cashKind->Name = "Cash";
-    GameObject& t = AssetRegistry::Instance().CreateTemplate("CashNote");
-    note = &t.AddComponent<PickupItem_Cash>();
-    note->ItemType = cashKind;
-    note->CashValue = kNoteValue;
-    note->dropCurve = AnimationCurve::Linear(0.0f, 0.0f, kNoteFlight, 1.0f);
-    note->heightCurve = AnimationCurve::Constant(0.0f, kNoteFlight, 0.0f);
-    note->rotationSpeedCurve = AnimationCurve::Constant(0.0f, kNoteFlight, 0.0f);
-    note->initialPoolSize = 8;
+    MakeCash();
     data = &MakeData({10}, {4});
     idle = &MakeTemplate("Idle", {{"idle", Step_Test::Ends::Later}});
   }
@@ -154,9 +141,6 @@ class DeskFixture : public CustomerFixture {
   static float Flat(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
   static constexpr float kEmojiClose = 0.25f;
-  Inventory* currency = nullptr;
-  ItemType* cashKind = nullptr;
-  PickupItem_Cash* note = nullptr;
   CustomerData* data = nullptr;
   BehaviourManager* idle = nullptr;
   Reception_CheckIn* checkIn = nullptr;

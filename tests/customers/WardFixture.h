@@ -43,25 +43,13 @@ class Step_Give : public ComponentOf<Step_Give, Behaviour> {
 // long step that writes "after.start".
 class WardFixture : public CustomerFixture {
  protected:
-  static constexpr int kNoteValue = 5;
 
   void SetUp() override {
     CustomerFixture::SetUp();
     waste = &MakeKind("Waste");
     bandage = &MakeKind("Bandage");
     bandage->Price = 5;
-    currency = &AddAsset<Inventory>("Currency");
-    currency->hasCapacity = false;
-    cashKind = &AddAsset<ItemType>("Cash");
-    cashKind->Name = "Cash";
-    GameObject& n = AssetRegistry::Instance().CreateTemplate("CashNote");
-    note = &n.AddComponent<PickupItem_Cash>();
-    note->ItemType = cashKind;
-    note->CashValue = kNoteValue;
-    note->dropCurve = AnimationCurve::Linear(0.0f, 0.0f, 0.3f, 1.0f);
-    note->heightCurve = AnimationCurve::Constant(0.0f, 0.3f, 0.0f);
-    note->rotationSpeedCurve = AnimationCurve::Constant(0.0f, 0.3f, 0.0f);
-    note->initialPoolSize = 8;
+    MakeCash();
   }
 
   // A ward whose beds stand at `beds` facing +z, each with a plate of `plateCap` at
@@ -157,9 +145,6 @@ class WardFixture : public CustomerFixture {
   AnimatorController* moves = nullptr;
   ItemType* waste = nullptr;
   ItemType* bandage = nullptr;
-  ItemType* cashKind = nullptr;
-  Inventory* currency = nullptr;
-  PickupItem_Cash* note = nullptr;
 };
 
 }  // namespace clinic::test

@@ -125,14 +125,12 @@ TEST_F(CashStackTest, GetPosReservesSlotsInGridOrderAndStaysOnTheLastOneUntilNot
   ExpectNear(stack->GetPos(), at + grid.GetPos(1));
 }
 
-TEST_F(CashStackTest, ALandingNoteHeldItsSlotWhileInTheAir) {
+TEST_F(CashStackTest, ACaughtNoteHeldItsSlotWhileInTheAirAndLiesThereOnceLanded) {
   CashStack* stack = nullptr;
   Build([&](Scene& s) { stack = &AddStack(s, "Stack_Desk", {2, 1, 2}, {1, 0, 1}); });
   Frames(1);
-  const glm::vec3 slot = stack->GetPos();
-  PickupItem* thrown = note->Create({0, 1, -3}, slot, 7, [stack](PickupItem& landed) {
-    stack->AddCash(dynamic_cast<PickupItem_Cash&>(landed));
-  });
+  const glm::vec3 slot = stack->transform().position() + stack->Space().GetPos(0);
+  PickupItem_Cash* thrown = stack->Catch(*note, 7, {0, 1, -3});
   ASSERT_NE(thrown, nullptr);
   EXPECT_EQ(stack->PosIndex(), 1) << "the next payer aims at the next slot";
   EXPECT_EQ(stack->CashAmount(), 0);
@@ -140,6 +138,17 @@ TEST_F(CashStackTest, ALandingNoteHeldItsSlotWhileInTheAir) {
   EXPECT_EQ(stack->CashAmount(), 7);
   EXPECT_EQ(stack->Top(), thrown);
   ExpectNear(thrown->transform().position(), slot, "lies where it landed");
+}
+
+TEST_F(CashStackTest, ANoteCaughtByAStackThatWentMeanwhileGoesBackToItsPool) {
+  CashStack* stack = nullptr;
+  Build([&](Scene& s) { stack = &AddStack(s, "Stack_Bed", {2, 1, 2}, {1, 0, 1}); });
+  Frames(1);
+  PickupItem_Cash* thrown = stack->Catch(*note, 5, {0, 1, -3});
+  ASSERT_NE(thrown, nullptr);
+  engine.scene().Destroy(stack->gameObject());
+  RunFor(kNoteFlight + 0.1);
+  EXPECT_TRUE(thrown->inPool()) << "not left lying where the stack was";
 }
 
 struct PaceCase {

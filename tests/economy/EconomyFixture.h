@@ -12,6 +12,9 @@
 #include "core/SaveKey_Manual.h"
 #include "core/ScriptableInt.h"
 #include "core/IUnlockable.h"
+#include "economy/ResourceCollector.h"
+#include "economy/UnlockableArea.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/base/AnimationCurve.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -110,6 +113,37 @@ class EconomyFixture : public CoreFixture {
     k.useWorldLevel = useWorldLevel;
     k.CustomKey = key;
     return k;
+  }
+
+  // An area for sale: the area, its payment zone and the content the zone lies in.
+  struct SaleArea {
+    UnlockableArea* area = nullptr;
+    ResourceCollector* zone = nullptr;
+    GameObject* content = nullptr;
+  };
+  // Within a Build: the area `id` at `position`, saved under "World_1" + id, selling
+  // `target` for `price`; its payment zone is a 2 × 2 trigger in its content that pays
+  // along `curve`, a step every `rate` seconds, from the currency.
+  SaleArea AddSaleArea(Scene& s, const std::string& id, std::vector<UnlockResource> price, Component& target,
+                       const AnimationCurve& curve, float rate, const glm::vec3& position = glm::vec3(0.0f)) {
+    GameObject& root = s.CreateObject(id);
+    root.transform().SetPosition(position);
+    GameObject& content = s.CreateObject("Content", &root.transform());
+    GameObject& zoneNode = s.CreateObject("Zone", &content.transform());
+    BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2.0f, 1.0f, 2.0f};
+    ResourceCollector& zone = zoneNode.AddComponent<ResourceCollector>();
+    zone.cashSpawnRate = rate;
+    zone.customInventory = currency;
+    zone.vpcCurve = curve;
+    zone.collectPoint = &zoneNode.transform();
+    UnlockableArea& area = root.AddComponent<UnlockableArea>();
+    area.targetBehaviour = &target;
+    area.content = &content;
+    area.resource = std::move(price);
+    AddKey(root, id, true);
+    return {&area, &zone, &content};
   }
 
   int Money() const { return currency->GetAmount(cash); }

@@ -32,22 +32,11 @@ class SavedProgressTest : public EconomyFixture {
     Build([&](Scene& s) {
       AddLevelLoad(s);
       player = &AddCarrier(s, "Player", {0, 0, 0});
-      GameObject& root = s.CreateObject("Area_Ward");
-      GameObject& content = s.CreateObject("Content", &root.transform());
-      GameObject& zoneNode = s.CreateObject("Zone", &content.transform());
-      BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
-      box.isTrigger = true;
-      box.size = {2.0f, 1.0f, 2.0f};
-      zone = &zoneNode.AddComponent<ResourceCollector>();
-      zone->cashSpawnRate = kRate;
-      zone->customInventory = currency;
-      zone->vpcCurve = AnimationCurve::Constant(0.0f, 1.0f, 10.0f);
       SoldThing& thing = s.CreateObject("WardThing").AddComponent<SoldThing>();
-      area = &root.AddComponent<UnlockableArea>();
-      area->targetBehaviour = &thing;
-      area->content = &content;
-      area->resource = {{cash, 100}, {wood, 10}};
-      AddKey(root, "Area_Ward", true);
+      const SaleArea sale = AddSaleArea(s, "Area_Ward", {{cash, 100}, {wood, 10}}, thing,
+                                        AnimationCurve::Constant(0.0f, 1.0f, 10.0f), kRate);
+      area = sale.area;
+      zone = sale.zone;
 
       GameObject& stackNode = s.CreateObject("Stack_Desk");
       stackNode.transform().SetPosition({4, 0, 0});

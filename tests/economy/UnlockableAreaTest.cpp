@@ -35,25 +35,9 @@ class UnlockableAreaTest : public EconomyFixture {
   // SoldThing, saved under "World_1" + id.
   Area AddArea(Scene& s, const std::string& id, std::vector<UnlockResource> price,
                const glm::vec3& position = glm::vec3(0.0f)) {
-    GameObject& root = s.CreateObject(id);
-    root.transform().SetPosition(position);
-    GameObject& content = s.CreateObject("Content", &root.transform());
-    GameObject& zoneNode = s.CreateObject("Zone", &content.transform());
-    BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {2.0f, 1.0f, 2.0f};
-    ResourceCollector& zone = zoneNode.AddComponent<ResourceCollector>();
-    zone.cashSpawnRate = kRate;
-    zone.customInventory = currency;
-    zone.vpcCurve = curve;
-    zone.collectPoint = &zoneNode.transform();
     SoldThing& thing = s.CreateObject(id + "Thing").AddComponent<SoldThing>();
-    UnlockableArea& area = root.AddComponent<UnlockableArea>();
-    area.targetBehaviour = &thing;
-    area.content = &content;
-    area.resource = std::move(price);
-    AddKey(root, id, true);
-    return Area{&area, &zone, &thing, &content};
+    const SaleArea sale = AddSaleArea(s, id, std::move(price), thing, curve, kRate, position);
+    return Area{sale.area, sale.zone, &thing, sale.content};
   }
 
   // The usual scene, one frame in: the lifecycle, the player at the origin and the ward
