@@ -52,6 +52,12 @@ GameObject& SceneBuilder::Wall(std::string name, glm::vec2 from, glm::vec2 to, g
 
 GameObject& SceneBuilder::Block(std::string name, glm::vec3 position, glm::vec3 size, glm::vec4 color, float yaw,
                                 GameObject* parent) {
+  GameObject& block = Solid(std::move(name), position, size, yaw, parent);
+  Shape(block, PrimitiveShape::Box, size, color, {0.0f, size.y * 0.5f, 0.0f});
+  return block;
+}
+
+GameObject& SceneBuilder::Solid(std::string name, glm::vec3 position, glm::vec3 size, float yaw, GameObject* parent) {
   GameObject& block = Object(std::move(name), position, Maths::Euler({0.0f, yaw, 0.0f}), parent);
   BoxCollider& box = block.AddComponent<BoxCollider>();
   box.center = {0.0f, size.y * 0.5f, 0.0f};
@@ -61,7 +67,6 @@ GameObject& SceneBuilder::Block(std::string name, glm::vec3 position, glm::vec3 
   nav.shape = NavMeshSource::Shape::Box;
   nav.center = box.center;
   nav.size = size;
-  Shape(block, PrimitiveShape::Box, size, color, box.center);
   return block;
 }
 
@@ -89,6 +94,12 @@ MeshRenderer& SceneBuilder::Shape(GameObject& object, PrimitiveShape shape, glm:
   r.size = size;
   r.offset = offset;
   r.SetColor(color);
+  return r;
+}
+
+ModelRenderer& SceneBuilder::Look(GameObject& object, const clinic::Model& model) {
+  ModelRenderer& r = object.AddComponent<ModelRenderer>();
+  r.model = &model;
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include "content/FigureLook.h"
 #include "platform/scene/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/Scene.h"
 
 namespace clinic::content {
@@ -35,6 +36,9 @@ class SceneBuilder {
   // degrees about the vertical, that walkers go around.
   GameObject& Block(std::string name, glm::vec3 position, glm::vec3 size, glm::vec4 color, float yaw = 0.0f,
                     GameObject* parent = nullptr);
+  // The same footprint with nothing drawn, for a thing whose look is a model.
+  GameObject& Solid(std::string name, glm::vec3 position, glm::vec3 size, float yaw = 0.0f,
+                    GameObject* parent = nullptr);
   // A round obstacle (tree, rock, bin).
   GameObject& Post(std::string name, glm::vec3 position, float radius, float height, glm::vec4 color,
                    PrimitiveShape look = PrimitiveShape::Cylinder, GameObject* parent = nullptr);
@@ -42,6 +46,8 @@ class SceneBuilder {
   // A drawn shape on `object` (no collision): `size` across, centred at `offset`.
   MeshRenderer& Shape(GameObject& object, PrimitiveShape shape, glm::vec3 size, glm::vec4 color,
                       glm::vec3 offset = glm::vec3(0.0f));
+  // Shows `model` on `object` (no collision).
+  ModelRenderer& Look(GameObject& object, const clinic::Model& model);
   // A flat patch of colour lying on the floor (paths, tiles, rugs).
   GameObject& Patch(std::string name, glm::vec2 minXZ, glm::vec2 maxXZ, glm::vec4 color, float height = 0.01f,
                     GameObject* parent = nullptr);

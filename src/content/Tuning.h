@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/Palette.h"
 #include <array>
 #include <string_view>
 
@@ -233,21 +234,6 @@ struct NurseTuning {
   float speed, rotationSpeed, pauseMin, pauseMax;
 };
 inline constexpr NurseTuning kNurse{1.6f, 6.0f, 0.8f, 1.6f};
-
-struct Palette {
-  glm::vec4 grass, water, tiles, road, pavement, soil, wardFloor, wall;
-  glm::vec4 desk, machine, shelf, metal, bay, bed, bin, bark, leaves, rock;
-  glm::vec4 hedge, asphalt, lane, gravel, house, roof;
-};
-inline constexpr Palette kPalette{
-    {0.55f, 0.76f, 0.42f, 1}, {0.30f, 0.62f, 0.86f, 1}, {0.93f, 0.91f, 0.86f, 1}, {0.42f, 0.42f, 0.45f, 1},
-    {0.72f, 0.71f, 0.68f, 1}, {0.55f, 0.40f, 0.26f, 1}, {0.80f, 0.90f, 0.95f, 1}, {0.96f, 0.96f, 0.97f, 1},
-    {0.63f, 0.47f, 0.33f, 1}, {0.45f, 0.62f, 0.78f, 1}, {0.85f, 0.75f, 0.55f, 1}, {0.60f, 0.62f, 0.66f, 1},
-    {0.95f, 0.80f, 0.20f, 1}, {0.98f, 0.98f, 1.00f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.45f, 0.32f, 0.20f, 1},
-    {0.33f, 0.62f, 0.30f, 1}, {0.60f, 0.58f, 0.56f, 1},
-    {0.27f, 0.52f, 0.27f, 1}, {0.34f, 0.35f, 0.38f, 1}, {0.96f, 0.96f, 0.92f, 1}, {0.78f, 0.72f, 0.62f, 1},
-    {0.93f, 0.86f, 0.74f, 1}, {0.78f, 0.38f, 0.32f, 1},
-};
 
 // How each kind of character is dressed. The player alone wears teal: no other look, and no
 // colour of the patients' lists below, comes near it.

@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/base/Maths.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/base/Statics.h"
 #include "platform/sdl/DrawList.h"
@@ -67,12 +68,12 @@ TEST_F(DrawListTest, BatchesByShapeWithShadowCastersFirst) {
   const auto& batches = list_.batches();
   ASSERT_EQ(batches.size(), 3u);
   EXPECT_EQ(list_.firstSeeThroughBatch(), 3u);
-  EXPECT_EQ(batches[0].shape, static_cast<uint8_t>(PrimitiveShape::Box));
+  EXPECT_EQ(batches[0].mesh, static_cast<uint32_t>(PrimitiveShape::Box));
   EXPECT_EQ(Tags(list_, batches[0]), (std::vector<float>{0.3f, 0.5f, 0.2f}));
   EXPECT_EQ(batches[0].casters, 2u);
-  EXPECT_EQ(batches[1].shape, static_cast<uint8_t>(PrimitiveShape::Cylinder));
+  EXPECT_EQ(batches[1].mesh, static_cast<uint32_t>(PrimitiveShape::Cylinder));
   EXPECT_EQ(Tags(list_, batches[1]), (std::vector<float>{0.6f}));
-  EXPECT_EQ(batches[2].shape, static_cast<uint8_t>(PrimitiveShape::Sphere));
+  EXPECT_EQ(batches[2].mesh, static_cast<uint32_t>(PrimitiveShape::Sphere));
   EXPECT_EQ(Tags(list_, batches[2]), (std::vector<float>{0.1f, 0.4f, 0.6f, 0.6f}));
   EXPECT_EQ(list_.casters(), 2u + 1u + 4u);
   EXPECT_EQ(list_.instances().size(), 8u);
@@ -121,7 +122,7 @@ TEST_F(DrawListTest, PlacesShapesAndTurnsNormalsOutward) {
   EXPECT_FALSE(batches[0].mirrored);
 
   const DrawList::Instance& plane = list_.instances()[batches[1].first];
-  EXPECT_EQ(batches[1].shape, static_cast<uint8_t>(PrimitiveShape::Plane));
+  EXPECT_EQ(batches[1].mesh, static_cast<uint32_t>(PrimitiveShape::Plane));
   EXPECT_NEAR(glm::distance(Direction(plane.normal[1]), glm::vec3(0, 1, 0)), 0.0f, 1e-5f) << "flat, still faces up";
 
   const DrawList::Instance& cone = list_.instances()[batches[2].first];
@@ -129,6 +130,53 @@ TEST_F(DrawListTest, PlacesShapesAndTurnsNormalsOutward) {
   EXPECT_NEAR(glm::distance(Direction(cone.normal[0]), glm::vec3(-1, 0, 0)), 0.0f, 1e-5f)
       << "the local +x side is on the world's -x side";
   EXPECT_NEAR(glm::distance(Direction(cone.normal[1]), glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
+}
+
+// A model shows as one instance per part (a capsule part in its three pieces), each placed
+// by the node and then by the part's own offset and turn, coloured by part × tint × the
+// renderer's colour; a code-made mesh batches under its own id after the primitives.
+TEST_F(DrawListTest, ModelsDrawEachPartPlacedAndTinted) {
+  const Mesh& wedge = Mesh::Named("DrawListTest wedge", [] {
+    const glm::vec2 outline[] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}};
+    return MeshData::Extrusion(outline);
+  });
+  Model model("Test", [&](Model& m) {
+    m.Add(PrimitiveShape::Box, {2, 1, 1}, {0, 0, 3}, {0.5f, 1, 1, 1}).Turn({0, 90, 0});
+    m.Add(PrimitiveShape::Capsule, {1, 3, 1}, {0, 2, 0}, {1, 1, 1, 1}).Tint(1);
+    m.Add(wedge, {1, 1, 1}, {0, 0, 0}, {0.25f, 1, 1, 1});
+    m.Add(PrimitiveShape::Sphere, {1, 1, 1}, {0, 0, 0}, {1, 1, 1, 1}).Tint(2);  // its tint hides it
+  });
+  GameObject& node = engine_->scene().CreateObject("Node");
+  node.transform().SetPosition({10, 0, 0});
+  node.transform().SetRotation(Maths::Euler({0, 90, 0}));  // local forward is world +x
+  ModelRenderer& r = node.AddComponent<ModelRenderer>();
+  r.model = &model;
+  r.tints[1] = {0.5f, 1, 1, 1};
+  r.tints[2] = {1, 1, 1, 0};
+  r.color = {0.5f, 1, 1, 1};
+
+  list_.Build(glm::vec3(0.0f));
+  const auto& batches = list_.batches();
+  ASSERT_EQ(batches.size(), 4u);  // box, cylinder, sphere (the capsule's caps), wedge
+  EXPECT_EQ(batches[0].mesh, static_cast<uint32_t>(PrimitiveShape::Box));
+  EXPECT_EQ(batches[2].mesh, static_cast<uint32_t>(PrimitiveShape::Sphere));
+  EXPECT_EQ(batches[2].count, 2u) << "the tinted-out sphere is not drawn";
+  EXPECT_EQ(batches[3].mesh, wedge.id());
+  EXPECT_EQ(list_.instances().size(), 5u);
+
+  const DrawList::Instance& box = list_.instances()[batches[0].first];
+  EXPECT_NEAR(glm::distance(glm::vec3(box.model[3]), glm::vec3(13, 0, 0)), 0.0f, 1e-5f) << "offset in the node's space";
+  // Turned twice by 90°: the part's length (x, 2 m) ends up along the world's -x.
+  EXPECT_NEAR(glm::distance(glm::vec3(box.model[0]), glm::vec3(-2, 0, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(box.color.x, 0.25f, 1e-6f) << "part colour × renderer colour";
+  const DrawList::Instance& cylinder = list_.instances()[batches[1].first];
+  EXPECT_NEAR(glm::distance(glm::vec3(cylinder.model[3]), glm::vec3(10, 2, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(cylinder.color.x, 0.25f, 1e-6f) << "tint × renderer colour";
+  EXPECT_NEAR(list_.instances()[batches[3].first].color.x, 0.125f, 1e-6f);
+
+  r.color.w = 0.0f;
+  list_.Build(glm::vec3(0.0f));
+  EXPECT_TRUE(list_.instances().empty()) << "a renderer of alpha 0 hides the model";
 }
 
 }  // namespace

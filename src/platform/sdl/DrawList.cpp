@@ -4,9 +4,11 @@
 #include <bit>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/Transform.h"
 #include "platform/sdl/PrimitiveMesh.h"
 
@@ -20,7 +22,7 @@ uint32_t Bits(float v) { return std::bit_cast<uint32_t>(std::max(v, 0.0f)); }
 
 }  // namespace
 
-void DrawList::Add(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset, uint8_t shape,
+void DrawList::Add(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset, uint32_t mesh,
                    const glm::vec4& color, const glm::vec4& emission, bool casts, bool receives,
                    const glm::vec3& camera) {
   Instance inst;
@@ -49,13 +51,51 @@ void DrawList::Add(const glm::mat4& world, float mirror, const glm::vec3& size, 
   const bool mirrored = sign < 0.0f;
   if (color.w >= 1.0f) {
     const Reach reach = mapped ? (seen ? Reach::Both : Reach::ShadowOnly) : (casts ? Reach::ViewCaster : Reach::View);
-    const uint64_t group = (static_cast<uint64_t>(shape) << 3) | (mirrored ? 4u : 0u) | static_cast<uint64_t>(reach);
-    opaque_.push_back(Draw{(group << 32) | index, index, shape, mirrored, reach});
+    const uint64_t group = (static_cast<uint64_t>(mesh) << 3) | (mirrored ? 4u : 0u) | static_cast<uint64_t>(reach);
+    opaque_.push_back(Draw{(group << 32) | index, index, mesh, mirrored, reach});
   } else {
     if (!seen) return;
     const glm::vec3 d = centre - camera;
     const uint64_t nearness = ~Bits(glm::dot(d, d)) & 0xFFFFFFFFu;  // far ones first
-    seeThrough_.push_back(Draw{(nearness << 32) | index, index, shape, mirrored, Reach::View});
+    seeThrough_.push_back(Draw{(nearness << 32) | index, index, mesh, mirrored, Reach::View});
+  }
+}
+
+void DrawList::AddModels(const glm::vec3& camera) {
+  for (const ModelRenderer* r : ModelRenderer::All()) {
+    if (r->model == nullptr || !r->isActiveAndEnabled() || !(r->color.w > 0.0f)) continue;
+    const glm::mat4& world = r->transform().localToWorldMatrix();
+    // The whole model out of both views is skipped without looking at its parts.
+    if (view_) {
+      const glm::vec3 centre(world[3]);
+      const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                    glm::length(glm::vec3(world[2]))});
+      const float radius = r->model->radius() * scale;
+      const bool seen = view_->Touches(centre, radius);
+      const bool mapped = r->castShadows && shadowVolume_ && shadowVolume_->Touches(centre, radius);
+      if (!seen && !mapped) continue;
+    }
+    const float mirror = SignOf(glm::determinant(glm::mat3(world)));
+    const glm::vec4 emission(r->emission, 0.0f);
+    for (const Model::Part& part : r->model->parts()) {
+      glm::vec4 color = part.color * r->color;
+      if (part.tint >= 0 && part.tint < Model::kTints) color *= r->tints[static_cast<size_t>(part.tint)];
+      if (!(color.w > 0.0f)) continue;
+      glm::mat4 local = glm::mat4_cast(part.rotation);
+      local[3] = glm::vec4(part.offset, 1.0f);
+      const glm::mat4 placed = world * local;
+      const bool casts = r->castShadows && part.castShadows && color.w >= 1.0f;
+      if (part.mesh == static_cast<uint32_t>(PrimitiveShape::Capsule)) {
+        PrimitiveMesh::Part pieces[3];
+        const int n = PrimitiveMesh::CapsuleParts(part.size, glm::vec3(0.0f), pieces);
+        for (int i = 0; i < n; ++i) {
+          Add(placed, mirror, pieces[i].size, pieces[i].offset, static_cast<uint32_t>(pieces[i].shape), color,
+              emission, casts, r->receiveShadows, camera);
+        }
+      } else {
+        Add(placed, mirror, part.size, glm::vec3(0.0f), part.mesh, color, emission, casts, r->receiveShadows, camera);
+      }
+    }
   }
 }
 
@@ -83,8 +123,8 @@ bool DrawList::Volume::Touches(const glm::vec3& centre, float radius) const {
 void DrawList::Place(const std::vector<Draw>& draws) {
   const size_t firstBatch = batches_.size();
   for (const Draw& d : draws) {
-    if (batches_.size() == firstBatch || batches_.back().shape != d.shape || batches_.back().mirrored != d.mirrored) {
-      batches_.push_back(Batch{d.shape, d.mirrored, static_cast<uint32_t>(ordered_.size()), 0, 0});
+    if (batches_.size() == firstBatch || batches_.back().mesh != d.mesh || batches_.back().mirrored != d.mirrored) {
+      batches_.push_back(Batch{d.mesh, d.mirrored, static_cast<uint32_t>(ordered_.size()), 0, 0});
     }
     ++batches_.back().count;
     if (d.reach == Reach::ShadowOnly || d.reach == Reach::Both) {
@@ -125,14 +165,15 @@ void DrawList::Build(const glm::vec3& cameraPosition, const Views* views) {
       PrimitiveMesh::Part parts[3];
       const int n = PrimitiveMesh::CapsuleParts(r->size, r->offset, parts);
       for (int i = 0; i < n; ++i) {
-        Add(world, mirror, parts[i].size, parts[i].offset, static_cast<uint8_t>(parts[i].shape), color, emission, casts,
+        Add(world, mirror, parts[i].size, parts[i].offset, static_cast<uint32_t>(parts[i].shape), color, emission, casts,
             r->receiveShadows, cameraPosition);
       }
     } else {
-      Add(world, mirror, r->size, r->offset, static_cast<uint8_t>(r->shape), color, emission, casts, r->receiveShadows,
+      Add(world, mirror, r->size, r->offset, static_cast<uint32_t>(r->shape), color, emission, casts, r->receiveShadows,
           cameraPosition);
     }
   }
+  AddModels(cameraPosition);
   const auto byKey = [](const Draw& x, const Draw& y) { return x.key < y.key; };
   std::sort(opaque_.begin(), opaque_.end(), byKey);
   std::sort(seeThrough_.begin(), seeThrough_.end(), byKey);

@@ -11,10 +11,11 @@ namespace clinic::sdl {
 
 // The shapes of one frame as the GPU takes them, worked out without GL: one instance per
 // drawn primitive (a capsule in its parts, see PrimitiveMesh) for every enabled
-// MeshRenderer on an active object whose "_Color" alpha is above 0, in batches that each
-// become one instanced draw call.
+// MeshRenderer on an active object whose "_Color" alpha is above 0, and one for every part
+// of the model of each enabled ModelRenderer whose colour's alpha is above 0 (its parts
+// after the mesh renderers), in batches that each become one instanced draw call.
 //
-// Order: the opaque shapes (alpha 1) by shape, then handedness (mirrored placements wind
+// Order: the opaque shapes (alpha 1) by mesh (a primitive shape or a code-made Mesh), then handedness (mirrored placements wind
 // the other way), shadow casters first in each batch, then in the order the renderers were
 // enabled; after them the see-through ones, farthest from the camera first, consecutive
 // ones of one shape sharing a batch. See-through shapes cast no shadow.
@@ -36,7 +37,7 @@ class DrawList {
   static_assert(sizeof(Instance) == 33 * sizeof(float));
 
   struct Batch {
-    uint8_t shape;  // PrimitiveShape
+    uint32_t mesh;  // a PrimitiveShape or a Mesh's id
     bool mirrored;
     uint32_t first, count;    // in instances()
     uint32_t casters;         // the first `casters` of them are drawn into the shadow map
@@ -64,7 +65,7 @@ class DrawList {
   struct Draw {
     uint64_t key;
     uint32_t index;  // into made_
-    uint8_t shape;
+    uint32_t mesh;
     bool mirrored;
     Reach reach;
   };
@@ -75,13 +76,14 @@ class DrawList {
     void Set(const glm::mat4& viewProjection);
     bool Touches(const glm::vec3& centre, float radius) const;
   };
-  void Add(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset, uint8_t shape,
+  void Add(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset, uint32_t mesh,
            const glm::vec4& color, const glm::vec4& emission, bool casts, bool receives, const glm::vec3& camera);
 
   const Volume* view_ = nullptr;
   const Volume* shadowVolume_ = nullptr;
   Volume viewVolume_, shadowMapVolume_;
   void Place(const std::vector<Draw>& draws);
+  void AddModels(const glm::vec3& camera);
 
   // Reused every frame.
   std::vector<Instance> made_, ordered_;

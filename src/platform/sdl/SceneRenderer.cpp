@@ -16,6 +16,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -173,7 +174,7 @@ void Grow(GLuint buffer, size_t bytes, size_t& capacity) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  for (Mesh& m : meshes_) {
+  for (GpuMesh& m : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vertices);
     glDeleteBuffers(1, &m.indices);
@@ -216,28 +217,8 @@ bool SceneRenderer::Init(const Options& options, TextCache& texts, Textures& tex
   glGenBuffers(1, &instanceBuffer_);
   for (int s = 0; s < kShapeCount; ++s) {
     const PrimitiveMesh data = PrimitiveMesh::Build(static_cast<PrimitiveShape>(s));
-    Mesh& m = meshes_[static_cast<size_t>(s)];
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vertices);
-    glGenBuffers(1, &m.indices);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
-                          reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, position)));
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
-                          reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, normal)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    m.indexCount = static_cast<GLsizei>(data.indices.size());
-    for (GLuint a = kModel; a <= kEmission; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
+    UploadMesh(static_cast<uint32_t>(s), data.vertices.data(), data.vertices.size() * sizeof(PrimitiveMesh::Vertex),
+               data.indices.data(), data.indices.size());
   }
   glBindVertexArray(0);
 
@@ -299,6 +280,48 @@ bool SceneRenderer::Init(const Options& options, TextCache& texts, Textures& tex
   return true;
 }
 
+void SceneRenderer::UploadMesh(uint32_t id, const void* vertices, size_t vertexBytes, const uint16_t* indices,
+                               size_t indexCount) {
+  static_assert(sizeof(PrimitiveMesh::Vertex) == sizeof(MeshData::Vertex));
+  if (meshes_.size() <= id) meshes_.resize(id + 1);
+  GpuMesh& m = meshes_[id];
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vertices);
+  glGenBuffers(1, &m.indices);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                        reinterpret_cast<const void*>(offsetof(MeshData::Vertex, position)));
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                        reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), indices,
+               GL_STATIC_DRAW);
+  m.indexCount = static_cast<GLsizei>(indexCount);
+  for (GLuint a = kModel; a <= kEmission; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+}
+
+// Code-made meshes drawn for the first time this frame go to the GPU; an id that names no
+// mesh gets an empty one, so its batch draws nothing.
+void SceneRenderer::UploadNewMeshes() {
+  for (const DrawList::Batch& b : shapes_.batches()) {
+    if (b.mesh < meshes_.size() && meshes_[b.mesh].vao != 0) continue;
+    const Mesh* mesh = Mesh::ById(b.mesh);
+    static const MeshData kNone;
+    const MeshData& data = mesh ? mesh->data() : kNone;
+    UploadMesh(b.mesh, data.vertices.data(), data.vertices.size() * sizeof(MeshData::Vertex), data.indices.data(),
+               data.indices.size());
+    ++stats_.meshesUploaded;
+  }
+}
+
 void SceneRenderer::Upload() {
   const auto& instances = shapes_.instances();
   if (instances.empty()) return;
@@ -329,7 +352,7 @@ void SceneRenderer::DrawBatches(size_t begin, size_t end, bool shadowPass) {
     const uint32_t skip = shadowPass ? 0 : b.shadowOnly;  // casters seen by the shadow map alone
     const GLsizei count = static_cast<GLsizei>(shadowPass ? b.casters : b.count - skip);
     if (count == 0) continue;
-    const Mesh& mesh = meshes_[b.shape];
+    const GpuMesh& mesh = meshes_[b.mesh];
     glBindVertexArray(mesh.vao);
     BindInstances(b.first + skip);
     if (!shadowPass) glFrontFace(b.mirrored ? GL_CCW : GL_CW);
@@ -539,7 +562,7 @@ void SceneRenderer::DrawSeeThroughShapes(uint32_t begin, uint32_t end) {
     const DrawList::Batch& b = batches[i];
     const uint32_t from = std::max(begin, b.first), to = std::min(end, b.first + b.count);
     if (from >= to) continue;
-    const Mesh& mesh = meshes_[b.shape];
+    const GpuMesh& mesh = meshes_[b.mesh];
     glBindVertexArray(mesh.vao);
     BindInstances(from);
     glFrontFace(b.mirrored ? GL_CCW : GL_CW);
@@ -648,6 +671,7 @@ void SceneRenderer::Render(Engine* engine, int width, int height) {
     views.shadowMap = lightViewProjection;
   }
   shapes_.Build(eye, &views);
+  UploadNewMeshes();
   Upload();
   stats_.shapes = static_cast<int>(shapes_.instances().size());
 

@@ -56,6 +56,7 @@ class SceneRenderer {
     int sprites = 0;
     int worldCanvases = 0;
     int worldWidgets = 0;  // images and texts on world-space canvases
+    int meshesUploaded = 0;  // code-made meshes first drawn this frame
   };
 
   static constexpr glm::vec4 kSky{0.62f, 0.78f, 0.90f, 1.0f};
@@ -78,7 +79,9 @@ class SceneRenderer {
  private:
   static constexpr int kShapeCount = 6;
 
-  struct Mesh {
+  // A mesh on the GPU: the primitive shapes at their PrimitiveShape, code-made meshes at
+  // their Mesh id (uploaded the first time a batch draws them).
+  struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
   };
@@ -101,6 +104,8 @@ class SceneRenderer {
   };
 
   void Upload();
+  void UploadMesh(uint32_t id, const void* vertices, size_t vertexBytes, const uint16_t* indices, size_t indexCount);
+  void UploadNewMeshes();
   void BindInstances(uint32_t first) const;
   void DrawBatches(size_t begin, size_t end, bool shadowPass);
   void DrawSeeThroughShapes(uint32_t begin, uint32_t end);
@@ -117,7 +122,7 @@ class SceneRenderer {
   Options options_;
   Stats stats_;
   GlProgram lit_, depth_, lines_, quadProgram_;
-  std::array<Mesh, kShapeCount> meshes_{};
+  std::vector<GpuMesh> meshes_;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
