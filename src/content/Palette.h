@@ -12,11 +12,11 @@ namespace clinic::content {
 struct Palette {
   glm::vec4 grass{0.55f, 0.76f, 0.42f, 1};
   glm::vec4 water{0.30f, 0.62f, 0.86f, 1};
-  glm::vec4 tiles{0.93f, 0.91f, 0.86f, 1};
+  glm::vec4 tiles{0.96f, 0.91f, 0.80f, 1};
   glm::vec4 road{0.42f, 0.42f, 0.45f, 1};
   glm::vec4 pavement{0.72f, 0.71f, 0.68f, 1};
   glm::vec4 soil{0.55f, 0.40f, 0.26f, 1};
-  glm::vec4 wardFloor{0.80f, 0.90f, 0.95f, 1};
+  glm::vec4 wardFloor{0.78f, 0.90f, 0.93f, 1};
   glm::vec4 wall{0.96f, 0.96f, 0.97f, 1};
   glm::vec4 desk{0.63f, 0.47f, 0.33f, 1};
   glm::vec4 machine{0.45f, 0.62f, 0.78f, 1};

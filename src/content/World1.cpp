@@ -1,5 +1,7 @@
 #include "content/World1.h"
 
+#include <tuple>
+
 #include <string>
 
 #include "camera/CameraController.h"
@@ -74,12 +76,16 @@ void BuildFloorPlan(SceneBuilder& b) {
   b.Floor("Ground", {-20, -20}, {20, 14}, "Ground", 0.0f, kPalette.grass, &level);
   b.Floor("Yard", {-20, 14}, {14, 20}, "Ground", 0.0f, kPalette.grass, &level);
   b.Floor("Pond", {14, 14}, {20, 20}, "Water", -0.25f, kPalette.water, &level);
-  b.Patch("ClinicFloor", {-16, -14}, {14, 14}, kPalette.tiles, 0.01f, &level);
+  b.Patch("ClinicFloor", {-16, -14}, {14, 14}, kPalette.tiles, 0.01f, &level).GetComponent<MeshRenderer>()->tiles = 1.0f;
   b.Patch("Road", {-20, -20}, {-16, 14}, kPalette.road, 0.01f, &level);
   b.Patch("Street", {-16, -20}, {20, -14}, kPalette.pavement, 0.01f, &level);
   b.Patch("Garden", {15, 0.5f}, {19, 4.5f}, kPalette.soil, 0.02f, &level);
-  b.Patch("WardA", {-5.5f, 7}, {3.5f, 13.5f}, kPalette.wardFloor, 0.02f, &level);
-  b.Patch("WardB", {3.5f, 7}, {12.5f, 13.5f}, kPalette.wardFloor, 0.02f, &level);
+  // The wards are laid in small pale tiles, apart from the lobby's large warm ones.
+  for (const auto& [name, from, to] : {std::tuple{"WardA", glm::vec2{-5.5f, 7}, glm::vec2{3.5f, 13.5f}},
+                                       std::tuple{"WardB", glm::vec2{3.5f, 7}, glm::vec2{12.5f, 13.5f}},
+                                       std::tuple{"WardC", glm::vec2{-15.7f, 7}, glm::vec2{-5.5f, 13.5f}}}) {
+    b.Patch(name, from, to, kPalette.wardFloor, 0.02f, &level).GetComponent<MeshRenderer>()->tiles = 0.5f;
+  }
 
   GameObject& walls = b.Object("Walls", {}, &level);
   const glm::vec4 wall = kPalette.wall;

@@ -132,6 +132,26 @@ TEST_F(DrawListTest, PlacesShapesAndTurnsNormalsOutward) {
   EXPECT_NEAR(glm::distance(Direction(cone.normal[1]), glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
 }
 
+// A tiled floor tells the shader its tile size in quarter metres beside the shadow flag;
+// sizes beyond the largest are held to it.
+TEST_F(DrawListTest, TiledFloorsCarryTheirTileSize) {
+  const struct {
+    float tiles;
+    bool receives;
+    float w;
+  } cases[] = {{0.0f, true, 1.0f}, {0.5f, true, 5.0f}, {1.0f, false, 8.0f}, {0.3f, true, 3.0f}, {20.0f, true, 65.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tiles);
+    engine_ = std::make_unique<Engine>();
+    MeshRenderer& floor = Add(PrimitiveShape::Plane, 0.1f);
+    floor.tiles = c.tiles;
+    floor.receiveShadows = c.receives;
+    list_.Build(glm::vec3(0.0f));
+    ASSERT_EQ(list_.instances().size(), 1u);
+    EXPECT_EQ(list_.instances()[0].emission.w, c.w);
+  }
+}
+
 // A model shows as one instance per part (a capsule part in its three pieces), each placed
 // by the node and then by the part's own offset and turn, coloured by part × tint × the
 // renderer's colour; a code-made mesh batches under its own id after the primitives.

@@ -10,8 +10,14 @@ namespace clinic {
 class Light : public ComponentOf<Light> {
  public:
   glm::vec3 color{1.0f, 0.97f, 0.9f};
-  float intensity = 1.0f;
-  float ambient = 0.35f;  // how bright the shaded side stays
+  float intensity = 1.12f;
+  float ambient = 0.42f;  // how bright the shaded side stays
+  // The shaded side takes its colour from the sky above and the ground below, so a side in
+  // shadow is a cool or a warm tone of its colour, never black.
+  glm::vec3 skyColor{0.86f, 0.93f, 1.0f};
+  glm::vec3 groundColor{0.82f, 0.76f, 0.66f};
+  // A soft light along the outlines seen edge-on, so things stand apart from the floor.
+  float rim = 0.22f;
   bool shadows = true;
 
   void OnEnable() override { sun_ = this; }

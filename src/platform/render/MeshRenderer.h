@@ -28,6 +28,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer>, public IColorTarget {
   glm::vec3 offset{0.0f};
   bool castShadows = true;
   bool receiveShadows = true;
+  // A floor laid in square tiles this many metres across (to a quarter metre, at most 8), in
+  // two shades with grout lines between; 0 is a plain surface.
+  float tiles = 0.0f;
 
   // The material: "_Color" is the main colour; other names are free (e.g. "_EmissionColor",
   // "_Glow", "_Offset").

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,7 +25,7 @@ uint32_t Bits(float v) { return std::bit_cast<uint32_t>(std::max(v, 0.0f)); }
 
 void DrawList::Add(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset, uint32_t mesh,
                    const glm::vec4& color, const glm::vec4& emission, bool casts, bool receives,
-                   const glm::vec3& camera) {
+                   const glm::vec3& camera, float tiles) {
   Instance inst;
   inst.model[0] = world[0] * size.x;
   inst.model[1] = world[1] * size.y;
@@ -38,7 +39,8 @@ void DrawList::Add(const glm::mat4& world, float mirror, const glm::vec3& size, 
   inst.normal[1] = glm::cross(c, a) * sign;
   inst.normal[2] = glm::cross(a, b) * sign;
   inst.color = color;
-  inst.emission = glm::vec4(glm::vec3(emission), receives ? 1.0f : 0.0f);
+  const float quarters = std::round(std::clamp(tiles, 0.0f, 8.0f) * 4.0f);
+  inst.emission = glm::vec4(glm::vec3(emission), (receives ? 1.0f : 0.0f) + 2.0f * quarters);
   // The unit primitive lies within ±0.5 on each axis: a ball around its centre holds it.
   const glm::vec3 centre(inst.model[3]);
   const float radius = 0.5f * (glm::length(a) + glm::length(b) + glm::length(c));
@@ -170,7 +172,7 @@ void DrawList::Build(const glm::vec3& cameraPosition, const Views* views) {
       }
     } else {
       Add(world, mirror, r->size, r->offset, static_cast<uint32_t>(r->shape), color, emission, casts, r->receiveShadows,
-          cameraPosition);
+          cameraPosition, r->tiles);
     }
   }
   AddModels(cameraPosition);

@@ -32,7 +32,8 @@ class DrawList {
     glm::mat4 model;       // unit primitive to world: node, then offset, then size
     glm::vec3 normal[3];   // columns of the matrix that turns normals (cofactors, sign-fixed)
     glm::vec4 color;
-    glm::vec4 emission;    // rgb from "_EmissionColor"; w: 1 when it receives shadows
+    glm::vec4 emission;    // rgb from "_EmissionColor"; w: 1 when it receives shadows, plus 2 × its
+                           // tile size in quarter metres (MeshRenderer::tiles)
   };
   static_assert(sizeof(Instance) == 33 * sizeof(float));
 
@@ -77,7 +78,8 @@ class DrawList {
     bool Touches(const glm::vec3& centre, float radius) const;
   };
   void Add(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset, uint32_t mesh,
-           const glm::vec4& color, const glm::vec4& emission, bool casts, bool receives, const glm::vec3& camera);
+           const glm::vec4& color, const glm::vec4& emission, bool casts, bool receives, const glm::vec3& camera,
+           float tiles = 0.0f);
 
   const Volume* view_ = nullptr;
   const Volume* shadowVolume_ = nullptr;

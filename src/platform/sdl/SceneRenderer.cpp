@@ -54,6 +54,7 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vColor;
 out vec4 vEmission;
 out vec4 vShadow;
@@ -63,6 +64,7 @@ void main() {
   float len = length(n);
   n = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
   vNormal = n;
+  vWorld = world.xyz;
   vColor = aColor;
   vEmission = aEmission;
   vShadow = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
@@ -74,10 +76,15 @@ constexpr const char* kLitFragment = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform float uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform float uRim;
+uniform vec3 uEye;
 uniform float uShadowOn;
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 in vec3 vNormal;
+in vec3 vWorld;
 in vec4 vColor;
 in vec4 vEmission;
 in vec4 vShadow;
@@ -94,11 +101,25 @@ float Sunlit(vec4 s) {
 void main() {
   vec3 n = normalize(vNormal);
   float sun = max(dot(n, -uLightDirection), 0.0);
-  if (uShadowOn > 0.5 && vEmission.w > 0.5 && sun > 0.0) sun *= Sunlit(vShadow);
-  // The shaded side: a little brighter facing the sky than facing the ground.
-  float sky = mix(1.0, 0.85 + 0.15 * n.y, step(uAmbient, 0.999));
-  vec3 shade = uLightColor * (uAmbient * sky + (1.0 - uAmbient) * sun);
-  fragColor = vec4(vColor.rgb * shade + vEmission.rgb, vColor.w);
+  bool receives = mod(vEmission.w, 2.0) > 0.5;
+  if (uShadowOn > 0.5 && receives && sun > 0.0) sun *= Sunlit(vShadow);
+  vec3 base = vColor.rgb;
+  float tile = floor(vEmission.w * 0.5) * 0.25;
+  if (tile > 0.0) {  // floor tiles: every other one a shade darker, grout between
+    vec2 at = vWorld.xz / tile;
+    vec2 cell = floor(at);
+    vec2 f = at - cell;
+    float grout = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)) * tile;
+    base *= mix(1.0, 0.95, mod(cell.x + cell.y, 2.0)) * mix(0.86, 1.0, smoothstep(0.0, 0.025, grout));
+  }
+  // The shaded side: lit by the sky from above and the ground from below.
+  vec3 ambient = uAmbient * mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y);
+  vec3 shade = ambient + uLightColor * (1.0 - uAmbient) * sun;
+  // Edge-on outlines catch a little extra light; faces seen square-on (the floor from the
+  // camera) none.
+  float edge = 1.0 - max(dot(n, normalize(uEye - vWorld)), 0.0);
+  float rim = uRim * smoothstep(0.6, 1.0, edge) * (0.6 + 0.4 * max(n.y, 0.0));
+  fragColor = vec4(base * shade + rim * vec3(1.0, 0.98, 0.94) + vEmission.rgb, vColor.w);
 }
 )";
 
@@ -205,6 +226,10 @@ bool SceneRenderer::Init(const Options& options, TextCache& texts, Textures& tex
   litU_.lightDirection = lit_.Uniform("uLightDirection");
   litU_.lightColor = lit_.Uniform("uLightColor");
   litU_.ambient = lit_.Uniform("uAmbient");
+  litU_.skyColor = lit_.Uniform("uSkyColor");
+  litU_.groundColor = lit_.Uniform("uGroundColor");
+  litU_.rim = lit_.Uniform("uRim");
+  litU_.eye = lit_.Uniform("uEye");
   litU_.shadowMap = lit_.Uniform("uShadowMap");
   litU_.shadowOn = lit_.Uniform("uShadowOn");
   litU_.shadowTexel = lit_.Uniform("uShadowTexel");
@@ -704,6 +729,12 @@ void SceneRenderer::Render(Engine* engine, int width, int height) {
   const glm::vec3 lightColor = lit ? sun->color * sun->intensity : glm::vec3(1.0f);
   glUniform3fv(litU_.lightColor, 1, glm::value_ptr(lightColor));
   glUniform1f(litU_.ambient, lit ? std::clamp(sun->ambient, 0.0f, 1.0f) : 1.0f);
+  // Unlit, the shapes show their own colours flat.
+  const glm::vec3 sky = lit ? sun->skyColor : glm::vec3(1.0f), ground = lit ? sun->groundColor : glm::vec3(1.0f);
+  glUniform3fv(litU_.skyColor, 1, glm::value_ptr(sky));
+  glUniform3fv(litU_.groundColor, 1, glm::value_ptr(ground));
+  glUniform1f(litU_.rim, lit ? std::max(sun->rim, 0.0f) : 0.0f);
+  glUniform3fv(litU_.eye, 1, glm::value_ptr(eye));
   glUniform1f(litU_.shadowOn, shadows ? 1.0f : 0.0f);
   const float texel = 1.0f / static_cast<float>(options_.shadowMapSize);
   glUniform2f(litU_.shadowTexel, texel, texel);

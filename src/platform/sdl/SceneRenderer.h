@@ -27,9 +27,11 @@ namespace clinic::sdl {
 class TextCache;
 class Textures;
 
-// The 3-D view: every enabled MeshRenderer seen from Camera::main(), lit by Light::sun()
-// (a directional light plus ambient, with one orthographic shadow map around what the
-// camera looks at); then lines and trails; then everything see-through, far to near.
+// The 3-D view: every enabled MeshRenderer and every part of each ModelRenderer's model seen
+// from Camera::main(), lit by Light::sun() (a directional light; an ambient term from the sky
+// above and the ground below; a soft rim on outlines seen edge-on; one orthographic shadow
+// map around what the camera looks at); then lines and trails; then everything
+// see-through, far to near.
 //
 // Shapes are drawn instanced, one draw call per batch of the frame's DrawList: opaque ones
 // by shape, then the see-through ones (colour alpha below 1) blended, far to near, merged
@@ -145,7 +147,7 @@ class SceneRenderer {
   std::vector<Canvas*> worldCanvases_;
 
   struct Uniforms {
-    GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, shadowMap, shadowOn,
+    GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, skyColor, groundColor, rim, eye, shadowMap, shadowOn,
         shadowTexel, normalOffset;
   } litU_{};
   GLint depthViewProjection_ = -1;
