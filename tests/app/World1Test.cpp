@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -16,6 +17,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/base/Statics.h"
@@ -140,6 +143,28 @@ TEST_F(World1Test, TheFloorPlanIsWalkableAroundTheFurniture) {
   EXPECT_EQ(path.status, NavMeshPath::Status::Complete);
   EXPECT_NEAR(glm::length(path.corners.back() - glm::vec3(-4, 0, 12)), 0.0f, 0.3f);
   EXPECT_FALSE(NavMesh::SamplePosition({-9, 0, -10.5f}, 0.05f).has_value()) << "the check-in desk stands there";
+}
+
+// Headless, the looks are only state: no model of world 1 is authored and no mesh made,
+// while every model renderer, shown or still hidden, names its model.
+TEST_F(World1Test, HeadlessRunsBuildNoModels) {
+  Prefs::SetInt("SeenIntro", 0);
+  Launch();
+  Seconds(2.0f);
+  int renderers = 0;
+  for (GameObject* o : engine->scene().AllObjects(true)) {
+    std::vector<ModelRenderer*> looks;
+    o->GetComponents(looks);
+    for (ModelRenderer* r : looks) {
+      ++renderers;
+      ASSERT_NE(r->model, nullptr) << o->name();
+      EXPECT_FALSE(r->model->authored()) << r->model->name();
+    }
+  }
+  for (uint32_t id = Mesh::kFirstId; Mesh::ById(id) != nullptr; ++id) {
+    EXPECT_FALSE(Mesh::ById(id)->made()) << Mesh::ById(id)->name();
+  }
+  RecordProperty("model_renderers", renderers);
 }
 
 TEST_F(World1Test, TheStartScreenTapOpensTheLoadingScreenWhichOpensTheWorld) {
