@@ -66,8 +66,23 @@ void Behaviour_Eat::OnSit() {
   ShowBubble(false);
   if (seat) MoveHold(seat->PlatePos(), true);
   if (seat) seat->OnSit();
-  SetAnimBool("Eat", true);
+  if (lieDown_) StopRoutine(lieDown_);
+  lieDown_ = StartRoutine(LieDown());
   Invoke("StartEating", kSettleTime);
+}
+
+Routine Behaviour_Eat::LieDown() {
+  constexpr float kFacing = 8.0f;       // degrees off the bed's line that still read as straight
+  constexpr float kLongestTurn = 0.6f;  // seconds: lies down then however it stands
+  float waited = 0.0f;
+  while (waited < kLongestTurn) {
+    const NavmeshMovement* mover = motor();
+    if (!mover || mover->FacingError() <= kFacing) break;
+    co_await NextFrame{};
+    waited += Time::deltaTime();
+  }
+  SetAnimBool("Eat", true);
+  lieDown_ = RoutineHandle{};
 }
 
 void Behaviour_Eat::StartEating() {
@@ -97,6 +112,10 @@ void Behaviour_Eat::Eat() {
 void Behaviour_Eat::Done() {
   if (ParticleSystem* ps = heal_ps.get()) ps->StopWithChildren();
   CancelInvoke("Eat");
+  if (lieDown_) {
+    StopRoutine(lieDown_);
+    lieDown_ = RoutineHandle{};
+  }
   if (!isVIP) {
     if (NavmeshMovement* mover = motor()) mover->ResetController();
     SetAnimBool("Eat", false);

@@ -76,10 +76,13 @@ class Behaviour_Eat : public ComponentOf<Behaviour_Eat, Behaviour> {
   void SetAnimBool(const char* name, bool value);
   void MoveHold(const glm::vec3& target, bool world);
   Routine HoldMove(glm::vec3 target, bool world);
+  // Lies down once the figure has turned its back to the bed, so it never lies sideways.
+  Routine LieDown();
   void Done();
 
   Runtime<Ref<Behaviour_GetItem>> items_;
   Runtime<ListenId> seatListen_;
+  Runtime<RoutineHandle> lieDown_;
 };
 
 }  // namespace clinic

@@ -102,6 +102,13 @@ void NavmeshMovement::Fail() {
   if (wasMoving) onMove_.Invoke(false);
 }
 
+float NavmeshMovement::FacingError() const {
+  const Transform* g = Graphic.get();
+  if (!g) return 0.0f;
+  const float d = std::min(std::abs(glm::dot(g->localRotation(), desiredRot)), 1.0f);
+  return glm::degrees(2.0f * std::acos(d));
+}
+
 void NavmeshMovement::ResetState(const glm::vec3& pos) {
   if (NavMeshAgent* a = agent_.get()) a->Warp(pos);
   transform().SetPosition(pos);

@@ -64,6 +64,10 @@ class NavmeshMovement : public ComponentOf<NavmeshMovement>, public ICharacterCo
   // for the mesh or arrives at the next step.
   bool Move(const glm::vec3& destination, std::function<void()> reachCallBack, bool PathFinding = true,
             const glm::vec3& lookDirection = glm::vec3(0.0f));
+  // How far, in degrees, the figure still has to turn to face the way it is meant to (its
+  // walking direction, or the look direction of the move it arrived from); 0 without a
+  // figure.
+  float FacingError() const;
   // Places the character at `pos` at once.
   void ResetState(const glm::vec3& pos);
   // Restores the animation set the character had at creation, keeping "Mirrored", and

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,25 @@ TEST_F(EatTest, PatientsWaitWithTheirBubbleUntilABedComesFreeAndTheFirstWaiterTa
   EXPECT_TRUE(Bubble(second));
   ExpectNear(first.foodHoldPoint->position(), bed.PlatePos(), "the carried stack lies on the plate");
   EXPECT_TRUE(first.motor()->Anim->GetBool("Eat"));
+}
+
+// A patient lies down only once turned with its back to the bed: never sideways across it.
+TEST_F(EatTest, APatientLiesDownOnlyOnceTurnedToTheBed) {
+  BoughtWard({{6.0f, 0.0f, 6.0f}});
+  Behaviour_Eat& dressed = MakePatient("Patient", 2);
+  GameObject& figure = AssetRegistry::Instance().templates().CreateObject("Figure", &dressed.transform());
+  dressed.GetComponent<NavmeshMovement>()->Graphic = Ref<Transform>(&figure.transform());
+  Behaviour_Eat& patient = Admit(dressed, {6.0f, 0.0f, 0.0f});  // comes from the bed's foot end
+  NavmeshMovement& mover = *patient.motor();
+  float errorWhenLying = -1.0f, largestTurn = 0.0f;
+  for (int frame = 0; frame < 10 * 60 && errorWhenLying < 0.0f; ++frame) {
+    RunFor(1.0 / 60);
+    if (patient.sitPoint) largestTurn = std::max(largestTurn, mover.FacingError());
+    if (mover.Anim->GetBool("Eat")) errorWhenLying = mover.FacingError();
+  }
+  ASSERT_GE(errorWhenLying, 0.0f) << "the patient lay down";
+  EXPECT_LE(errorWhenLying, 8.0f);
+  EXPECT_GT(largestTurn, 90.0f) << "it had to turn round on arrival";
 }
 
 TEST_F(EatTest, APatientSentHomeWhileWaitingTakesNoBed) {
