@@ -239,6 +239,8 @@ inline constexpr NurseTuning kNurse{1.6f, 6.0f, 0.8f, 1.6f};
 // colour of the patients' lists below, comes near it.
 struct FigureLooks {
   FigureLook player, doctor, clerk, nurse, zombie, patient;
+  // The hired staff, one look per kind, each told apart by its top at a glance.
+  FigureLook cashier, stocker, carrier, cleaner;
 };
 inline constexpr glm::vec4 kTeal{0.05f, 0.55f, 0.56f, 1};
 inline constexpr FigureLooks kFigureLooks{
@@ -258,6 +260,17 @@ inline constexpr FigureLooks kFigureLooks{
      .hair = glm::vec4{0.20f, 0.21f, 0.15f, 1}, .tears = glm::vec4{0.55f, 0.80f, 0.45f, 1}},
     // patient: the template's dress, redrawn for each patient from the lists below
     {.top = {0.95f, 0.55f, 0.35f, 1}, .trousers = {0.25f, 0.35f, 0.55f, 1}, .hair = glm::vec4{0.30f, 0.20f, 0.12f, 1}},
+    // cashier: a green waistcoat-coloured top with a badge, black trousers
+    {.top = {0.30f, 0.66f, 0.32f, 1}, .trousers = {0.14f, 0.14f, 0.16f, 1}, .hair = glm::vec4{0.10f, 0.09f, 0.08f, 1},
+     .badge = glm::vec4{1.0f, 0.92f, 0.55f, 1}},
+    // stocker: an orange work shirt and an orange cap, khaki trousers
+    {.top = {0.96f, 0.52f, 0.12f, 1}, .trousers = {0.62f, 0.55f, 0.40f, 1}, .hair = glm::vec4{0.30f, 0.20f, 0.12f, 1},
+     .cap = glm::vec4{0.96f, 0.52f, 0.12f, 1}},
+    // material carrier: a high-visibility yellow top, denim trousers, a grey cap
+    {.top = {0.93f, 0.88f, 0.16f, 1}, .trousers = {0.25f, 0.35f, 0.55f, 1}, .hair = glm::vec4{0.68f, 0.34f, 0.15f, 1},
+     .cap = glm::vec4{0.46f, 0.46f, 0.49f, 1}},
+    // cleaner: lilac overalls, top and legs alike
+    {.top = {0.66f, 0.56f, 0.86f, 1}, .trousers = {0.58f, 0.48f, 0.78f, 1}, .hair = glm::vec4{0.88f, 0.76f, 0.44f, 1}},
 };
 // What patients wear: each one draws a colour of every list when its pool makes it.
 inline constexpr std::array<glm::vec4, 8> kPatientShirts{{

@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "content/Content.h"
+#include "content/Tuning.h"
 #include "core/LevelLoad.h"
 #include "core/PooledMonobehaviour.h"
 #include "customers/CharSwap.h"
@@ -162,6 +163,43 @@ TEST_F(World1LooksTest, PatientsAreDressedVariedlyFromTheSeedAndAgainAlikeOnTheS
   Fresh();
   Launch(43);
   EXPECT_NE(Patients(), first) << "another seed, another crowd";
+}
+
+}  // namespace
+}  // namespace clinic
+
+namespace clinic {
+namespace {
+
+// Every look of the game, the staff to be hired among them, keeps the player's teal to the
+// player, and the staff are told apart from each other by their tops.
+TEST(FigureLooksTest, EveryLookButThePlayersStaysClearOfTealAndStaffTopsDiffer) {
+  using content::FigureLook;
+  const auto& l = content::kFigureLooks;
+  const auto colours = [](const FigureLook& look) {
+    std::vector<glm::vec4> c{look.top, look.trousers, look.skin};
+    for (const auto& extra : {look.hair, look.cap, look.capMark, look.coat, look.badge, look.tears}) {
+      if (extra) c.push_back(*extra);
+    }
+    return c;
+  };
+  const std::pair<const char*, const FigureLook*> others[] = {
+      {"doctor", &l.doctor},   {"clerk", &l.clerk},     {"nurse", &l.nurse},     {"zombie", &l.zombie},
+      {"patient", &l.patient}, {"cashier", &l.cashier}, {"stocker", &l.stocker}, {"carrier", &l.carrier},
+      {"cleaner", &l.cleaner}};
+  for (const auto& [name, look] : others) {
+    for (const glm::vec4& c : colours(*look)) {
+      for (const glm::vec4& p : {l.player.top, l.player.trousers, *l.player.cap}) {
+        EXPECT_FALSE(Near(c, p)) << name << " wears the player's colour";
+      }
+    }
+  }
+  const FigureLook* staff[] = {&l.cashier, &l.stocker, &l.carrier, &l.cleaner, &l.clerk, &l.nurse, &l.doctor};
+  for (size_t i = 0; i < std::size(staff); ++i) {
+    for (size_t j = i + 1; j < std::size(staff); ++j) {
+      EXPECT_FALSE(Near(staff[i]->top, staff[j]->top)) << "staff looks " << i << " and " << j << " share a top";
+    }
+  }
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ int Loop(Engine& engine, const WindowOptions& options) {
   std::optional<AudioDevice> audio;
   if (!capture) audio.emplace();
 
+  constexpr int64_t kDrawnBeforeCapture = 3;
   using Clock = std::chrono::steady_clock;
   Input& input = engine.Subsystem<Input>();
   const bool fixedStep = frames.has_value();
@@ -88,6 +89,9 @@ int Loop(Engine& engine, const WindowOptions& options) {
     if (engine.quitting()) break;
     // A stop asked for during the frame quits now, without drawing and swapping first.
     if (options.stopRequested && options.stopRequested() && !capture) break;
+    // A capture shows only its last frame: the ones long before it are played, not drawn
+    // (the game is the same either way), so a picture ten minutes into play takes seconds.
+    if (capture && done + kDrawnBeforeCapture < *frames) continue;
     renderer->Render(engine, size.x, size.y);
     if (capture && done == *frames) {
       Renderer::ReadPixels(size.x, size.y, pixels);

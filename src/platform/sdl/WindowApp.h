@@ -29,8 +29,8 @@ struct WindowOptions {
   // frame limit): a replay steps by the times it recorded.
   std::function<double()> frameTime;
   // Non-empty: after drawing the last frame (`frames`, or the first when no limit is
-  // given) save it to this PNG file and stop. Such capture runs open no audio device and
-  // no game pads. Works with SDL_VIDEODRIVER=offscreen: no display needed.
+  // given) save it to this PNG file and stop. Only the last few frames of such a run are
+  // drawn. Capture runs open no audio device and no game pads. Works with SDL_VIDEODRIVER=offscreen: no display needed.
   std::filesystem::path screenshot;
   // Asked once a frame; true stops the loop (the app's SIGINT / SIGTERM flag).
   std::function<bool()> stopRequested;
