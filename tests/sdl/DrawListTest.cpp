@@ -115,14 +115,14 @@ TEST_F(DrawListTest, PlacesShapesAndTurnsNormalsOutward) {
   list_.Build(glm::vec3(0.0f));
   const auto& batches = list_.batches();
   ASSERT_EQ(batches.size(), 3u);
-  const DrawList::Instance& b = list_.instances()[batches[0].first];
+  const DrawList::Instance& b = list_.instances()[batches[1].first];
   EXPECT_NEAR(glm::distance(glm::vec3(b.model[3]), glm::vec3(11, 0, 0)), 0.0f, 1e-5f) << "offset in the node's space";
   EXPECT_NEAR(glm::distance(glm::vec3(b.model[2]), glm::vec3(6, 0, 0)), 0.0f, 1e-5f) << "depth along local forward";
   EXPECT_NEAR(glm::distance(Direction(b.normal[2]), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
-  EXPECT_FALSE(batches[0].mirrored);
+  EXPECT_FALSE(batches[1].mirrored);
 
-  const DrawList::Instance& plane = list_.instances()[batches[1].first];
-  EXPECT_EQ(batches[1].mesh, static_cast<uint32_t>(PrimitiveShape::Plane));
+  const DrawList::Instance& plane = list_.instances()[batches[0].first];
+  EXPECT_EQ(batches[0].mesh, static_cast<uint32_t>(PrimitiveShape::Plane)) << "the floor patches come first";
   EXPECT_NEAR(glm::distance(Direction(plane.normal[1]), glm::vec3(0, 1, 0)), 0.0f, 1e-5f) << "flat, still faces up";
 
   const DrawList::Instance& cone = list_.instances()[batches[2].first];
@@ -130,6 +130,23 @@ TEST_F(DrawListTest, PlacesShapesAndTurnsNormalsOutward) {
   EXPECT_NEAR(glm::distance(Direction(cone.normal[0]), glm::vec3(-1, 0, 0)), 0.0f, 1e-5f)
       << "the local +x side is on the world's -x side";
   EXPECT_NEAR(glm::distance(Direction(cone.normal[1]), glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
+}
+
+// Floor patches are drawn before everything else, the highest first, so a floor pixel is
+// shaded once: what lies under it fails the depth test. Patches of one height keep their
+// enable order.
+TEST_F(DrawListTest, FloorPatchesComeFirstHighestFirst) {
+  Add(PrimitiveShape::Box, 0.1f);
+  Add(PrimitiveShape::Plane, 0.2f, {0, 0.01f, 0}).castShadows = false;
+  Add(PrimitiveShape::Plane, 0.3f, {0, 0.03f, 0}).castShadows = false;
+  Add(PrimitiveShape::Plane, 0.4f, {0, -0.04f, 0}).castShadows = false;
+  Add(PrimitiveShape::Plane, 0.5f, {5, 0.01f, 0}).castShadows = false;
+  list_.Build(glm::vec3(0, 10, 0));
+  const auto& batches = list_.batches();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].mesh, static_cast<uint32_t>(PrimitiveShape::Plane));
+  EXPECT_EQ(Tags(list_, batches[0]), (std::vector<float>{0.3f, 0.2f, 0.5f, 0.4f}));
+  EXPECT_EQ(Tags(list_, batches[1]), (std::vector<float>{0.1f}));
 }
 
 // A tiled floor tells the shader its tile size in quarter metres beside the shadow flag;

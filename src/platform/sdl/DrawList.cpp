@@ -21,6 +21,8 @@ float SignOf(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 // An order key for a float >= 0.
 uint32_t Bits(float v) { return std::bit_cast<uint32_t>(std::max(v, 0.0f)); }
 
+constexpr float kHighestPatch = 1.0e4f;  // metres; patches above it keep their enable order
+
 }  // namespace
 
 void DrawList::Add(const glm::mat4& world, float mirror, const glm::vec3& size, const glm::vec3& offset, uint32_t mesh,
@@ -53,8 +55,13 @@ void DrawList::Add(const glm::mat4& world, float mirror, const glm::vec3& size, 
   const bool mirrored = sign < 0.0f;
   if (color.w >= 1.0f) {
     const Reach reach = mapped ? (seen ? Reach::Both : Reach::ShadowOnly) : (casts ? Reach::ViewCaster : Reach::View);
-    const uint64_t group = (static_cast<uint64_t>(mesh) << 3) | (mirrored ? 4u : 0u) | static_cast<uint64_t>(reach);
-    opaque_.push_back(Draw{(group << 32) | index, index, mesh, mirrored, reach});
+    // Flat patches on the ground come first, the highest first, so each floor pixel is
+    // shaded once: the layers under it, and the floor slabs beneath, fail the depth test.
+    const bool patch = mesh == static_cast<uint32_t>(PrimitiveShape::Plane);
+    const uint64_t rank = patch ? 0 : mesh + 1;
+    const uint64_t group = (rank << 3) | (mirrored ? 4u : 0u) | static_cast<uint64_t>(reach);
+    const uint64_t within = patch ? Bits(kHighestPatch - centre.y) : index;
+    opaque_.push_back(Draw{(group << 32) | within, index, mesh, mirrored, reach});
   } else {
     if (!seen) return;
     const glm::vec3 d = centre - camera;
@@ -176,7 +183,7 @@ void DrawList::Build(const glm::vec3& cameraPosition, const Views* views) {
     }
   }
   AddModels(cameraPosition);
-  const auto byKey = [](const Draw& x, const Draw& y) { return x.key < y.key; };
+  const auto byKey = [](const Draw& x, const Draw& y) { return x.key != y.key ? x.key < y.key : x.index < y.index; };
   std::sort(opaque_.begin(), opaque_.end(), byKey);
   std::sort(seeThrough_.begin(), seeThrough_.end(), byKey);
   Place(opaque_);

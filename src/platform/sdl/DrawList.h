@@ -15,7 +15,8 @@ namespace clinic::sdl {
 // of the model of each enabled ModelRenderer whose colour's alpha is above 0 (its parts
 // after the mesh renderers), in batches that each become one instanced draw call.
 //
-// Order: the opaque shapes (alpha 1) by mesh (a primitive shape or a code-made Mesh), then handedness (mirrored placements wind
+// Order: the opaque shapes (alpha 1) by mesh (a primitive shape or a code-made Mesh; flat
+// planes first, the highest first, so the floor layers under them are not shaded twice), then handedness (mirrored placements wind
 // the other way), shadow casters first in each batch, then in the order the renderers were
 // enabled; after them the see-through ones, farthest from the camera first, consecutive
 // ones of one shape sharing a batch. See-through shapes cast no shadow.
