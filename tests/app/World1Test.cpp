@@ -2,9 +2,12 @@
 // launch, the drag prompt starts play and the player walks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "camera/DragTutorial.h"
@@ -18,6 +21,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
@@ -165,6 +169,44 @@ TEST_F(World1Test, HeadlessRunsBuildNoModels) {
     EXPECT_FALSE(Mesh::ById(id)->made()) << Mesh::ById(id)->name();
   }
   RecordProperty("model_renderers", renderers);
+}
+
+// No two flat patches of world 1 lie in one plane where they overlap (they would flicker
+// through each other), nor on a floor slab's top; the areas still for sale included.
+TEST_F(World1Test, NoTwoFloorLayersShareAPlane) {
+  Prefs::SetInt("SeenIntro", 0);
+  Launch();
+  engine->Frame(1.0 / 60);
+  struct Layer {
+    std::string name;
+    float y;
+    glm::vec2 lo, hi;
+  };
+  std::vector<Layer> layers;
+  for (GameObject* o : engine->scene().AllObjects(true)) {
+    std::vector<MeshRenderer*> shapes;
+    o->GetComponents(shapes);
+    for (const MeshRenderer* r : shapes) {
+      const glm::mat4& m = o->transform().localToWorldMatrix();
+      const bool flat = r->shape == PrimitiveShape::Plane;
+      const bool slab = r->shape == PrimitiveShape::Box && r->size.x >= 2.0f && r->size.z >= 2.0f;
+      if (!flat && !slab) continue;
+      if (std::abs(m[0][1]) > 1e-4f || std::abs(m[2][1]) > 1e-4f) continue;  // tilted: not a floor layer
+      const glm::vec3 centre(m * glm::vec4(r->offset + glm::vec3(0.0f, flat ? 0.0f : 0.5f * r->size.y, 0.0f), 1.0f));
+      const glm::vec3 half = 0.5f * glm::abs(glm::vec3(m * glm::vec4(r->size, 0.0f)));
+      layers.push_back({o->name(), centre.y, {centre.x - half.x, centre.z - half.z}, {centre.x + half.x, centre.z + half.z}});
+    }
+  }
+  ASSERT_GT(layers.size(), 10u);
+  for (size_t i = 0; i < layers.size(); ++i) {
+    for (size_t j = i + 1; j < layers.size(); ++j) {
+      const Layer &a = layers[i], &b = layers[j];
+      const glm::vec2 lo = glm::max(a.lo, b.lo), hi = glm::min(a.hi, b.hi);
+      const bool overlap = hi.x - lo.x > 0.01f && hi.y - lo.y > 0.01f;
+      EXPECT_FALSE(overlap && std::abs(a.y - b.y) < 0.004f)
+          << a.name << " and " << b.name << " lie in one plane at y " << a.y << " where they overlap";
+    }
+  }
 }
 
 TEST_F(World1Test, TheStartScreenTapOpensTheLoadingScreenWhichOpensTheWorld) {
