@@ -78,7 +78,7 @@ void BuildFloorPlan(SceneBuilder& b) {
   b.Floor("Pond", {14, 14}, {20, 20}, "Water", -0.25f, kPalette.water, &level);
   b.Patch("ClinicFloor", {-16, -14}, {14, 14}, kPalette.tiles, 0.01f, &level).GetComponent<MeshRenderer>()->tiles = 1.0f;
   b.Patch("Road", {-20, -20}, {-16, 14}, kPalette.road, 0.01f, &level);
-  b.Patch("Street", {-16, -20}, {20, -14}, kPalette.pavement, 0.01f, &level);
+  b.Patch("Street", {-16, -20}, {20, -14}, kPalette.pavement, 0.01f, &level).GetComponent<MeshRenderer>()->tiles = 1.5f;  // paving slabs
   b.Patch("Garden", {15, 0.5f}, {19, 4.5f}, kPalette.soil, 0.02f, &level);
   // The wards are laid in small pale tiles, apart from the lobby's large warm ones.
   for (const auto& [name, from, to] : {std::tuple{"WardA", glm::vec2{-5.5f, 7}, glm::vec2{3.5f, 13.5f}},

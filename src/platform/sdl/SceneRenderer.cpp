@@ -108,9 +108,16 @@ void main() {
   if (tile > 0.0) {  // floor tiles: every other one a shade darker, grout between
     vec2 at = vWorld.xz / tile;
     vec2 cell = floor(at);
-    vec2 f = at - cell;
-    float grout = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)) * tile;
-    base *= mix(1.0, 0.95, mod(cell.x + cell.y, 2.0)) * mix(0.86, 1.0, smoothstep(0.0, 0.025, grout));
+    // Far off, where a tile is only a few pixels across, the pattern fades to its mean
+    // rather than flickering.
+    vec2 pixel = fwidth(at);
+    float near = clamp(1.5 - 8.0 * max(pixel.x, pixel.y), 0.0, 1.0);
+    vec2 toLine = abs(fract(at + 0.5) - 0.5) * tile;  // metres to the nearest grout line
+    vec2 width = max(pixel * tile, vec2(1e-4));
+    vec2 onLine = 1.0 - clamp((toLine - 0.012) / width, 0.0, 1.0);
+    float grout = max(onLine.x, onLine.y);
+    float shade = mix(1.0, 0.95, mod(cell.x + cell.y, 2.0)) * mix(1.0, 0.86, grout);
+    base *= mix(0.95, shade, near);
   }
   // The shaded side: lit by the sky from above and the ground from below.
   vec3 ambient = uAmbient * mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y);
