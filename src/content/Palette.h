@@ -58,9 +58,9 @@ struct ProductionPalette {
   // The pill press: a blue base, an orange head.
   glm::vec4 pressBody{0.36f, 0.55f, 0.84f, 1};
   glm::vec4 pressHead{0.97f, 0.56f, 0.22f, 1};
-  // The syrup mixer: a cream stand, a red arm, purple syrup in a steel bowl.
-  glm::vec4 mixerBody{0.96f, 0.90f, 0.78f, 1};
-  glm::vec4 mixerArm{0.90f, 0.34f, 0.32f, 1};
+  // The syrup mixer: a rose stand, a red arm, purple syrup in a steel bowl.
+  glm::vec4 mixerBody{0.93f, 0.62f, 0.64f, 1};
+  glm::vec4 mixerArm{0.80f, 0.26f, 0.30f, 1};
   glm::vec4 syrup{0.62f, 0.35f, 0.75f, 1};
   // The delivery truck: a red cab, a white box with a blue band.
   glm::vec4 cab{0.90f, 0.30f, 0.24f, 1};
@@ -73,6 +73,7 @@ struct ProductionPalette {
   glm::vec4 bayLine{0.98f, 0.82f, 0.20f, 1};
   // The conveyor and the machine that fills it.
   glm::vec4 belt{0.25f, 0.25f, 0.28f, 1};
+  glm::vec4 beltRib{0.50f, 0.51f, 0.55f, 1};
   glm::vec4 vialMachine{0.62f, 0.55f, 0.86f, 1};
   // Shelves: white frames, wooden boards; the trim takes the product's colour (a tint).
   glm::vec4 shelfFrame{0.93f, 0.93f, 0.95f, 1};

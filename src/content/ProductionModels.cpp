@@ -186,6 +186,16 @@ const Model& RailModel() {
   return m;
 }
 
+const Model& BeltRibsModel() {
+  static const Model m("BeltRibs", [](Model& m) {
+    for (int i = 0; i < kBeltRibs; ++i) {
+      const float x = -2.1f + kBeltRibSpacing * static_cast<float>(i);
+      m.Add(PrimitiveShape::Box, {0.06f, 0.012f, 0.46f}, {x, 0.906f, 0.0f}, c.beltRib).NoShadow();
+    }
+  });
+  return m;
+}
+
 const Model& VialMachineModel() {
   static const Model m("VialMachine", [](Model& m) {
     m.BevelBox({0.9f, 1.3f, 1.1f}, 0.07f, {0.0f, 0.65f, 0.0f}, c.vialMachine);
@@ -234,9 +244,8 @@ const Model& HerbSpotModel() {
 const Model& DonationBoxModel() {
   static const Model m("DonationBox", [](Model& m) {
     m.BevelBox({0.62f, 0.6f, 0.62f}, 0.04f, {0.0f, 0.3f, 0.0f}, c.wood);
-    m.BevelBox({0.8f, 0.4f, 0.8f}, 0.04f, {0.0f, 0.8f, 0.0f}, c.glass);
-    m.BevelBox({0.84f, 0.06f, 0.84f}, 0.02f, {0.0f, 1.02f, 0.0f}, c.steel);
-    m.Add(PrimitiveShape::Box, {0.36f, 0.02f, 0.07f}, {0.0f, 1.055f, 0.0f}, c.slot).NoShadow();
+    m.BevelBox({0.8f, 0.44f, 0.8f}, 0.04f, {0.0f, 0.82f, 0.0f}, c.glass);
+    m.Add(PrimitiveShape::Box, {0.36f, 0.02f, 0.07f}, {0.0f, 1.04f, 0.0f}, c.slot).NoShadow();
     m.Add(HeartMesh(), {0.34f, 0.3f, 0.05f}, {0.0f, 0.8f, -0.41f}, c.heart).NoShadow();
   });
   return m;

@@ -31,6 +31,11 @@ const clinic::Model& TruckBayModel();
 // The conveyor's frame along x: legs and side rails around the running belt, whose top is
 // 0.9 up. 4.5 × 0.6.
 const clinic::Model& RailModel();
+// The ribs across the belt's top, kBeltRibs of them kBeltRibSpacing apart from 2.1 before the
+// belt's middle: slid along x by up to one spacing they stay on the belt.
+inline constexpr int kBeltRibs = 9;
+inline constexpr float kBeltRibSpacing = 0.47f;
+const clinic::Model& BeltRibsModel();
 // The machine at the conveyor's start that drops the vials onto it (toward +x).
 const clinic::Model& VialMachineModel();
 
@@ -43,7 +48,7 @@ const clinic::Model& GardenBedModel();
 // A tilled mound with a sprout that marks where a herb grows; its node lies 0.03 up.
 const clinic::Model& HerbSpotModel();
 
-// A glass box with a coin slot on a wooden stand, a heart on its front. 0.8 × 0.8, 1.05 tall.
+// A glass box with a coin slot on a wooden stand, a heart on its front. 0.8 × 0.8, 1.04 tall.
 const clinic::Model& DonationBoxModel();
 
 }  // namespace clinic::content

@@ -1,11 +1,14 @@
 #include "content/World1Stock.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "camera/UnlockMoment.h"
 #include "content/Assets.h"
+#include "content/BeltRibs.h"
 #include "content/Palette.h"
 #include "content/PaymentPadDisplay.h"
 #include "content/ProductionModels.h"
@@ -218,6 +221,13 @@ HoarderRailFill& BuildRail(SceneBuilder& b, GameObject& parent) {
   tiling.Speed = {0.0f, 0.8f};
   tiling.Rndrer = Ref<MeshRenderer>(&surface);
   rail.railTile = Ref<MaterialTiling>(&tiling);
+  // The ribs run with the belt at the speed the vials ride it.
+  GameObject& ribs = b.Object("Ribs", {mid.x, 0.0f, mid.z}, &belt);
+  b.Look(ribs, BeltRibsModel());
+  BeltRibs& running = ribs.AddComponent<BeltRibs>();
+  running.belt = Ref<MaterialTiling>(&tiling);
+  running.spacing = kBeltRibSpacing;
+  running.ribsPerTile = std::max(1, static_cast<int>(std::lround(kSources.railSpeed / (tiling.Speed.y * kBeltRibSpacing))));
   GameObject& machine = b.Object("VialMachine", kRailStart + glm::vec3(-0.2f, -0.9f, 0.0f), &railNode);
   b.Look(machine, VialMachineModel());
   ItemHoarder& endPile = TablePile(b, parent,

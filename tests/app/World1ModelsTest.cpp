@@ -1,6 +1,6 @@
 // World 1's looks made of models: every one has its model, a look on a solid object stays on
 // the ground the object takes up (walkers never pass through what they see), and the things
-// that move carry their look with them.
+// that move carry their look with them or show that they run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,13 +12,16 @@
 
 #include "AppTestSupport.h"
 
+#include "content/BeltRibs.h"
 #include "content/Tuning.h"
+#include "platform/base/Maths.h"
 #include "platform/animation/Animation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "player/ItemTransfer.h"
 #include "production/HoarderRailFill.h"
 #include "production/HoarderTruckFill.h"
 #include "production/ItemHoarder.h"
@@ -84,7 +87,7 @@ TEST(World1ModelsTest, EveryLookHasItsModelAndALookOnASolidStaysOnItsFootprint) 
   EXPECT_GE(solids, 3 + 2 + 1 + 2);
 }
 
-TEST(World1ModelsTest, TheTruckCarriesItsLookAndLoadAndTheBeltKeepsTheSurfaceItScrolls) {
+TEST(World1ModelsTest, TheTruckCarriesItsLookAndLoadAndTheBeltsRibsRunWithIt) {
   EverythingBought world;
   std::vector<HoarderTruckFill*> trucks = world.engine().scene().FindObjectsOfType<HoarderTruckFill>(true);
   ASSERT_EQ(trucks.size(), 1u);
@@ -111,6 +114,25 @@ TEST(World1ModelsTest, TheTruckCarriesItsLookAndLoadAndTheBeltKeepsTheSurfaceItS
   MaterialTiling* belt = rails[0]->railTile.get();
   ASSERT_NE(belt, nullptr);
   EXPECT_NE(belt->Rndrer.get(), nullptr) << "the belt has no surface to scroll";
+  // Its ribs run with it at the vials' speed while a vial rides, and stand still with it.
+  std::vector<content::BeltRibs*> ribs = world.engine().scene().FindObjectsOfType<content::BeltRibs>(true);
+  ASSERT_EQ(ribs.size(), 1u);
+  ASSERT_EQ(ribs[0]->belt.get(), belt);
+  const auto slide = [&](int frames) {
+    const float from = ribs[0]->transform().localPosition().x;
+    for (int i = 0; i < frames; ++i) world.engine().Frame(1.0 / 60);
+    return Maths::Repeat(ribs[0]->transform().localPosition().x - from, ribs[0]->spacing);
+  };
+  // The pile at the end is full and nothing rides: the belt stands.
+  EXPECT_NEAR(slide(6), 0.0f, 1e-4f);
+  ItemHoarder* end = rails[0]->hoarder.get();
+  ASSERT_NE(end, nullptr);
+  ItemTransfer* taken = end->UseItem();
+  ASSERT_NE(taken, nullptr);
+  taken->gameObject().SetActive(false);
+  for (int i = 0; i < 60 * 5 && belt->locked(); ++i) world.engine().Frame(1.0 / 60);
+  ASSERT_FALSE(belt->locked()) << "no vial came onto the belt";
+  EXPECT_NEAR(slide(6), rails[0]->railSpeed * 0.1f, 0.02f);
 }
 
 }  // namespace
