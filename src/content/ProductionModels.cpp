@@ -79,7 +79,7 @@ const Model& BandageTableModel() {
     }
     // Two rolls of gauze lying at the back, a strip of bandage unrolled in front of them.
     for (float x : {-0.42f, 0.42f}) {
-      m.RoundCylinder(0.34f, 0.56f, 0.04f, {x, 1.07f, 0.33f}, c.gauze).Turn({0.0f, 0.0f, 90.0f});
+      m.Add(PrimitiveShape::Cylinder, {0.34f, 0.56f, 0.34f}, {x, 1.07f, 0.33f}, c.gauze).Turn({0.0f, 0.0f, 90.0f});
     }
     m.Add(PrimitiveShape::Box, {1.0f, 0.012f, 0.26f}, {0.0f, 0.906f, -0.05f}, c.tape).NoShadow();
   });
@@ -89,9 +89,9 @@ const Model& BandageTableModel() {
 const Model& PillPressModel() {
   static const Model m("PillPress", [](Model& m) {
     m.BevelBox({1.4f, 0.75f, 1.0f}, 0.06f, {0.0f, 0.375f, 0.0f}, c.pressBody);
-    m.RoundCylinder(0.72f, 0.1f, 0.03f, {0.0f, 0.8f, 0.0f}, c.steel);
+    m.Add(PrimitiveShape::Cylinder, {0.72f, 0.1f, 0.72f}, {0.0f, 0.8f, 0.0f}, c.steel);
     for (float x : {-0.55f, 0.55f}) m.Add(PrimitiveShape::Cylinder, {0.12f, 1.2f, 0.12f}, {x, 1.35f, 0.2f}, c.steel);
-    m.BevelBox({1.34f, 0.36f, 0.62f}, 0.06f, {0.0f, 1.86f, 0.1f}, c.pressHead);
+    m.Add(PrimitiveShape::Box, {1.34f, 0.36f, 0.62f}, {0.0f, 1.86f, 0.1f}, c.pressHead);
     m.Add(PrimitiveShape::Cylinder, {0.32f, 0.3f, 0.32f}, {0.0f, 1.55f, 0.0f}, c.darkSteel);
     m.Add(PrimitiveShape::Box, {0.16f, 0.1f, 0.02f}, {0.45f, 0.55f, -0.51f}, c.lamp).NoShadow();
   });
@@ -100,14 +100,14 @@ const Model& PillPressModel() {
 
 const Model& SyrupMixerModel() {
   static const Model m("SyrupMixer", [](Model& m) {
-    m.BevelBox({1.4f, 0.7f, 1.0f}, 0.06f, {0.0f, 0.35f, 0.0f}, c.mixerBody);
+    m.BevelBox({1.4f, 0.75f, 1.0f}, 0.06f, {0.0f, 0.375f, 0.0f}, c.mixerBody);  // the press's base
     m.Add(BowlMesh(), {0.9f, 0.5f, 0.9f}, {0.0f, 0.95f, 0.0f}, c.steel);
     m.Add(PrimitiveShape::Cylinder, {0.74f, 0.02f, 0.74f}, {0.0f, 1.1f, 0.0f}, c.syrup).NoShadow();
     // The arm stands at the bowl's right and reaches over it; the whisk dips in off centre,
     // clear of the vial that drops in the middle.
     m.Add(PrimitiveShape::Cylinder, {0.16f, 1.15f, 0.16f}, {0.6f, 1.27f, 0.0f}, c.mixerArm);
-    m.BevelBox({0.8f, 0.16f, 0.22f}, 0.04f, {0.3f, 1.86f, 0.0f}, c.mixerArm);
-    m.BevelBox({0.28f, 0.26f, 0.28f}, 0.05f, {0.05f, 1.72f, 0.0f}, c.mixerArm);
+    m.Add(PrimitiveShape::Box, {0.8f, 0.16f, 0.22f}, {0.3f, 1.86f, 0.0f}, c.mixerArm);
+    m.Add(PrimitiveShape::Box, {0.28f, 0.26f, 0.28f}, {0.05f, 1.72f, 0.0f}, c.mixerArm);
     m.Add(PrimitiveShape::Cylinder, {0.06f, 0.5f, 0.06f}, {0.05f, 1.4f, 0.14f}, c.steel);
     m.Add(PrimitiveShape::Box, {0.16f, 0.1f, 0.02f}, {-0.45f, 0.5f, -0.51f}, c.lamp).NoShadow();
   });
@@ -116,15 +116,15 @@ const Model& SyrupMixerModel() {
 
 const Model& PileTableModel() {
   static const Model m("PileTable", [](Model& m) {
-    m.BevelBox({1.1f, 0.08f, 1.0f}, 0.025f, {0.0f, -0.04f, 0.0f}, c.wood);
-    m.BevelBox({0.94f, 0.47f, 0.84f}, 0.04f, {0.0f, -0.315f, 0.0f}, c.shelfFrame);
+    m.Add(PrimitiveShape::Box, {1.1f, 0.08f, 1.0f}, {0.0f, -0.04f, 0.0f}, c.wood);
+    m.Add(PrimitiveShape::Box, {0.94f, 0.47f, 0.84f}, {0.0f, -0.315f, 0.0f}, c.shelfFrame);
   });
   return m;
 }
 
 const Model& PalletModel() {
   static const Model m("Pallet", [](Model& m) {
-    m.BevelBox({1.1f, 0.1f, 1.1f}, 0.02f, {0.0f, -0.05f, 0.0f}, c.wood);
+    m.Add(PrimitiveShape::Box, {1.1f, 0.1f, 1.1f}, {0.0f, -0.05f, 0.0f}, c.wood);
     for (float z : {-0.42f, 0.0f, 0.42f}) m.Add(PrimitiveShape::Box, {1.1f, 0.35f, 0.2f}, {0.0f, -0.275f, z}, c.timber);
   });
   return m;
@@ -137,7 +137,7 @@ const Model& TruckModel() {
     m.BevelBox({1.9f, 1.4f, 3.0f}, 0.06f, {0.0f, 1.1f, -0.5f}, c.cargo);
     m.Add(PrimitiveShape::Box, {1.93f, 0.26f, 3.03f}, {0.0f, 1.0f, -0.5f}, c.cargoBand);
     m.Add(PrimitiveShape::Box, {0.03f, 1.2f, 0.02f}, {0.0f, 1.1f, -2.01f}, c.darkSteel).NoShadow();
-    m.BevelBox({1.3f, 0.06f, 1.3f}, 0.02f, {0.0f, 1.82f, 0.2f}, c.darkSteel);
+    m.Add(PrimitiveShape::Box, {1.3f, 0.06f, 1.3f}, {0.0f, 1.82f, 0.2f}, c.darkSteel);
     // The cab ahead: its body, the windscreen on its slope, the side windows through it.
     m.Add(CabMesh(), {1.1f, 1.2f, 1.8f}, {0.0f, 0.95f, 1.6f}, c.cab).Turn({0.0f, -90.0f, 0.0f});
     m.Add(PrimitiveShape::Box, {1.6f, 0.46f, 0.03f}, {0.0f, 1.29f, 1.835f}, c.windscreen).Turn({-23.0f, 0.0f, 0.0f});
@@ -198,11 +198,11 @@ const Model& BeltRibsModel() {
 
 const Model& VialMachineModel() {
   static const Model m("VialMachine", [](Model& m) {
-    m.BevelBox({0.9f, 1.3f, 1.1f}, 0.07f, {0.0f, 0.65f, 0.0f}, c.vialMachine);
-    m.RoundCylinder(0.62f, 0.5f, 0.06f, {-0.05f, 1.55f, 0.0f}, c.glass);
-    m.RoundCylinder(0.66f, 0.08f, 0.03f, {-0.05f, 1.82f, 0.0f}, c.steel);
+    m.Add(PrimitiveShape::Box, {0.9f, 1.3f, 1.1f}, {0.0f, 0.65f, 0.0f}, c.vialMachine);
+    m.Add(PrimitiveShape::Cylinder, {0.62f, 0.5f, 0.62f}, {-0.05f, 1.55f, 0.0f}, c.glass);
+    m.Add(PrimitiveShape::Cylinder, {0.66f, 0.08f, 0.66f}, {-0.05f, 1.82f, 0.0f}, c.steel);
     // The chute the vials come out of, over the start of the belt.
-    m.BevelBox({0.34f, 0.24f, 0.44f}, 0.03f, {0.5f, 1.02f, 0.0f}, c.darkSteel);
+    m.Add(PrimitiveShape::Box, {0.34f, 0.24f, 0.44f}, {0.5f, 1.02f, 0.0f}, c.darkSteel);
     m.Add(PrimitiveShape::Box, {0.3f, 0.2f, 0.02f}, {0.0f, 0.95f, -0.56f}, c.lamp).NoShadow();
   });
   return m;
@@ -243,8 +243,8 @@ const Model& HerbSpotModel() {
 
 const Model& DonationBoxModel() {
   static const Model m("DonationBox", [](Model& m) {
-    m.BevelBox({0.62f, 0.6f, 0.62f}, 0.04f, {0.0f, 0.3f, 0.0f}, c.wood);
-    m.BevelBox({0.8f, 0.44f, 0.8f}, 0.04f, {0.0f, 0.82f, 0.0f}, c.glass);
+    m.Add(PrimitiveShape::Box, {0.62f, 0.6f, 0.62f}, {0.0f, 0.3f, 0.0f}, c.wood);
+    m.Add(PrimitiveShape::Box, {0.8f, 0.44f, 0.8f}, {0.0f, 0.82f, 0.0f}, c.glass);
     m.Add(PrimitiveShape::Box, {0.36f, 0.02f, 0.07f}, {0.0f, 1.04f, 0.0f}, c.slot).NoShadow();
     m.Add(HeartMesh(), {0.34f, 0.3f, 0.05f}, {0.0f, 0.8f, -0.41f}, c.heart).NoShadow();
   });
