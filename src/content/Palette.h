@@ -41,6 +41,55 @@ inline constexpr Palette kPalette{};
 
 // ---- Production: machines, the truck, the conveyor, shelves -------------------------------
 
+// The three machines, the delivery truck and its bay, the conveyor with its vial machine, the
+// shelves, the herb garden and the donation box. Each machine has a body colour of its own so
+// the three lines are told apart across the room; steel and wood are shared.
+struct ProductionPalette {
+  glm::vec4 steel{0.74f, 0.76f, 0.80f, 1};
+  glm::vec4 darkSteel{0.38f, 0.40f, 0.45f, 1};
+  glm::vec4 rubber{0.17f, 0.17f, 0.19f, 1};
+  glm::vec4 wood{0.80f, 0.62f, 0.42f, 1};
+  glm::vec4 timber{0.60f, 0.42f, 0.26f, 1};
+  glm::vec4 glass{0.62f, 0.80f, 0.94f, 1};
+  // The bandage table: a wooden top on white legs, gauze rolls and a pink tape.
+  glm::vec4 tableLegs{0.94f, 0.94f, 0.95f, 1};
+  glm::vec4 gauze{0.98f, 0.97f, 0.94f, 1};
+  glm::vec4 tape{0.95f, 0.62f, 0.60f, 1};
+  // The pill press: a blue base, an orange head.
+  glm::vec4 pressBody{0.36f, 0.55f, 0.84f, 1};
+  glm::vec4 pressHead{0.97f, 0.56f, 0.22f, 1};
+  // The syrup mixer: a rose stand, a red arm, purple syrup in a steel bowl.
+  glm::vec4 mixerBody{0.93f, 0.62f, 0.64f, 1};
+  glm::vec4 mixerArm{0.80f, 0.26f, 0.30f, 1};
+  glm::vec4 syrup{0.62f, 0.35f, 0.75f, 1};
+  // The delivery truck: a red cab, a white box with a blue band.
+  glm::vec4 cab{0.90f, 0.30f, 0.24f, 1};
+  glm::vec4 cargo{0.97f, 0.96f, 0.93f, 1};
+  glm::vec4 cargoBand{0.27f, 0.47f, 0.86f, 1};
+  glm::vec4 windscreen{0.22f, 0.30f, 0.40f, 1};
+  glm::vec4 lamp{1.00f, 0.92f, 0.60f, 1};
+  // The bay: yellow lines on dark asphalt.
+  glm::vec4 bayFloor{0.30f, 0.31f, 0.34f, 1};
+  glm::vec4 bayLine{0.98f, 0.82f, 0.20f, 1};
+  // The conveyor and the machine that fills it.
+  glm::vec4 belt{0.25f, 0.25f, 0.28f, 1};
+  glm::vec4 beltRib{0.50f, 0.51f, 0.55f, 1};
+  glm::vec4 vialMachine{0.62f, 0.55f, 0.86f, 1};
+  // Shelves: white frames, wooden boards; the trim takes the product's colour (a tint).
+  glm::vec4 shelfFrame{0.93f, 0.93f, 0.95f, 1};
+  glm::vec4 shelfBoard{0.86f, 0.74f, 0.54f, 1};
+  glm::vec4 bandageTrim{0.95f, 0.55f, 0.55f, 1};
+  glm::vec4 pillTrim{0.98f, 0.72f, 0.25f, 1};
+  // The herb garden.
+  glm::vec4 soil{0.50f, 0.36f, 0.22f, 1};
+  glm::vec4 tilled{0.40f, 0.28f, 0.17f, 1};
+  glm::vec4 sprout{0.42f, 0.72f, 0.32f, 1};
+  // The donation box: a glass box on a wooden stand with a red heart.
+  glm::vec4 heart{0.93f, 0.30f, 0.38f, 1};
+  glm::vec4 slot{0.20f, 0.18f, 0.18f, 1};
+};
+inline constexpr ProductionPalette kProduction{};
+
 // ---- Outdoors: trees, rocks, crops, aloe, bushes, the pond ---------------------------------
 
 }  // namespace clinic::content

@@ -16,6 +16,7 @@
 #include "content/Content.h"
 #include "content/Icons.h"
 #include "content/KeepInView.h"
+#include "content/ProductionModels.h"
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
 #include "content/World1Pieces.h"
@@ -99,8 +100,8 @@ void BuildFloorPlan(SceneBuilder& b) {
 
   // The furniture, where it will stand.
   GameObject& furniture = b.Object("Furniture", {}, &level);
-  b.Block("Rail", {-17.25f, 0, 5}, {4.5f, 0.9f, 0.6f}, kPalette.metal, 0, &furniture);
-  b.Block("TruckBay", {-17.5f, 0, -5}, {2.2f, 0.05f, 4.5f}, kPalette.bay, 0, &furniture);
+  b.Look(b.Solid("Rail", {-17.25f, 0, 5}, {4.5f, 0.9f, 0.6f}, 0, &furniture), RailModel());
+  b.Look(b.Solid("TruckBay", {-17.5f, 0, -5}, {2.2f, 0.05f, 4.5f}, 0, &furniture), TruckBayModel()).castShadows = false;
   b.Block("Bench", {-3, 0, -16.6f}, {2.0f, 0.5f, 0.6f}, kPalette.desk, 0, &furniture);
 
   GameObject& outside = b.Object("Outside", {}, &level);

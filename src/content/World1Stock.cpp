@@ -1,12 +1,17 @@
 #include "content/World1Stock.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "camera/UnlockMoment.h"
 #include "content/Assets.h"
+#include "content/BeltRibs.h"
+#include "content/Palette.h"
 #include "content/PaymentPadDisplay.h"
+#include "content/ProductionModels.h"
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
 #include "content/World1Places.h"
@@ -92,15 +97,22 @@ struct Lines {
   Component* rail = nullptr;
 };
 
+// A pile standing on a small table of its own (the table's top is the pile's node).
+ItemHoarder& TablePile(SceneBuilder& b, GameObject& parent, PileSpec spec, const Model& table) {
+  spec.stand = false;
+  ItemHoarder& pile = Pile(b, parent, spec);
+  b.Look(pile.gameObject(), table);
+  return pile;
+}
+
 // A machine: its body, its material pile (filled by carriers) and its product pile.
-Factory& Machine(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec3 at, const PilePlace& material,
-                 const char* materialKind, const PilePlace& product, const char* productKind, int perItem,
-                 const char* duration, const char* unlocked, ScriptableProperty<int> productCapacity,
-                 HoarderType productRegistry, bool productIgnoreWorker) {
+Factory& Machine(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec3 at, const Model& look,
+                 const PilePlace& material, const char* materialKind, const PilePlace& product,
+                 const char* productKind, int perItem, const char* duration, const char* unlocked,
+                 ScriptableProperty<int> productCapacity, HoarderType productRegistry, bool productIgnoreWorker) {
   GameObject& machine = b.Object(name, at, &parent);
   GameObject& body = b.Object("Body", at, &machine);
-  GameObject& block = b.Block("Machine", at, {1.6f, 1.0f, 1.2f}, kPalette.machine, 0, &body);
-  b.Shape(block, PrimitiveShape::Cylinder, {0.5f, 0.4f, 0.5f}, kPalette.metal, {0.0f, 1.2f, 0.0f});
+  b.Look(b.Solid("Machine", at, {1.6f, 1.0f, 1.2f}, 0, &body), look);
   GameObject& point = b.Object("ProducePoint", at + glm::vec3(0.0f, 1.05f, 0.0f), &body);
   Factory& factory = machine.AddComponent<Factory>();
   factory.resourcePerItem = perItem;
@@ -108,25 +120,28 @@ Factory& Machine(SceneBuilder& b, GameObject& parent, const std::string& name, g
   factory.produceDuration = ScriptableProperty<float>::Shared(Asset<ScriptableFloat>(duration));
   factory.unlockBool = &Asset<ScriptableBool>(unlocked);
   factory.graphic = Ref<GameObject>(&body);
-  factory.material_hoarder = Ref<ItemHoarder>(&Pile(
-      b, body, {material, materialKind, ScriptableProperty<int>::Constant(8), {2, 2, 2}, {0.4f, 0.3f, 0.4f},
-                HoarderType::Factory, PileSpec::Serve::Fill}));
-  ItemHoarder& out = Pile(b, body,
-                          {product, productKind, productCapacity, {2, 2, 2}, {0.45f, 0.3f, 0.4f}, productRegistry,
-                           PileSpec::Serve::Empty, productIgnoreWorker});
+  factory.material_hoarder = Ref<ItemHoarder>(&TablePile(
+      b, body,
+      {material, materialKind, ScriptableProperty<int>::Constant(8), {2, 2, 2}, {0.4f, 0.3f, 0.4f},
+       HoarderType::Factory, PileSpec::Serve::Fill},
+      PileTableModel()));
+  ItemHoarder& out = TablePile(b, body,
+                               {product, productKind, productCapacity, {2, 2, 2}, {0.45f, 0.3f, 0.4f},
+                                productRegistry, PileSpec::Serve::Empty, productIgnoreWorker},
+                               PileTableModel());
   factory.product_hoarder = Ref<ItemHoarder>(&out);
   return factory;
 }
 
-// A shelf customers take from: its body (shown once bought), the pile on top, the points
-// where customers stand.
-ItemShelf& Shelf(SceneBuilder& b, GameObject& parent, const std::string& name, const PilePlace& place, const char* kind) {
+// A shelf customers take from: its body (shown once bought), the pile on its top board, the
+// points where customers stand. The boards' trim is in the product's colour.
+ItemShelf& Shelf(SceneBuilder& b, GameObject& parent, const std::string& name, const PilePlace& place, const char* kind,
+                 glm::vec4 trim) {
   const glm::vec3 at{place.pile.x, 0.0f, place.pile.z};
   GameObject& shelfNode = b.Object(name, at, &parent);
   ItemShelf& shelf = shelfNode.AddComponent<ItemShelf>();
   GameObject& content = b.Object("Body", at, &shelfNode);
-  GameObject& body = b.Block("Frame", at, {2.0f, place.pile.y, 0.7f}, kPalette.shelf, 0, &content);
-  b.Shape(body, PrimitiveShape::Box, {2.1f, 0.06f, 0.8f}, kPalette.desk, {0.0f, place.pile.y, 0.0f});
+  b.Look(b.Solid("Frame", at, {2.0f, place.pile.y, 0.7f}, 0, &content), ShelfModel()).tints[0] = trim;
   Pile(b, content,
        {place, kind, ScriptableProperty<int>::Shared(Asset<ScriptableInt>("ShelfCapacity")), {4, 2, 2},
         {0.45f, 0.3f, 0.3f}, HoarderType::Shelf, PileSpec::Serve::Fill, false, {0.0f, 0.0f, 1.3f}, false});
@@ -141,18 +156,13 @@ ItemShelf& Shelf(SceneBuilder& b, GameObject& parent, const std::string& name, c
 HoarderTruckFill& BuildTruckLine(SceneBuilder& b, GameObject& parent) {
   GameObject& line = b.Object("TruckLine", kTruckParked, &parent);
   // The main pile comes first under the line: the truck finds it before its own load.
-  Pile(b, line,
-       {kGauzePile, "Gauze", ScriptableProperty<int>::Constant(8), {2, 2, 2}, {0.45f, 0.3f, 0.45f},
-        HoarderType::Provider, PileSpec::Serve::Empty});
+  TablePile(b, line,
+            {kGauzePile, "Gauze", ScriptableProperty<int>::Constant(8), {2, 2, 2}, {0.45f, 0.3f, 0.45f},
+             HoarderType::Provider, PileSpec::Serve::Empty},
+            PalletModel());
+  // The look rides on the node the drive clips move; the load rides on its roof rack.
   GameObject& truck = b.Object("Truck", kTruckParked, &line);
-  b.Shape(truck, PrimitiveShape::Box, {1.8f, 1.4f, 3.0f}, {0.9f, 0.9f, 0.92f, 1}, {0.0f, 1.1f, -0.5f});
-  b.Shape(truck, PrimitiveShape::Box, {1.8f, 1.1f, 1.1f}, {0.3f, 0.55f, 0.85f, 1}, {0.0f, 0.95f, 1.6f});
-  for (float x : {-0.85f, 0.85f}) {
-    for (float z : {-1.4f, 1.4f}) {
-      b.Shape(truck, PrimitiveShape::Cylinder, {0.7f, 0.25f, 0.7f}, {0.15f, 0.15f, 0.15f, 1}, {x, 0.35f, z})
-          .castShadows = false;
-    }
-  }
+  b.Look(truck, TruckModel());
   GameObject& back = b.Object("TruckBack", kTruckParked + glm::vec3(0.0f, 1.85f, 0.2f), &truck);
   ItemHoarder& load = back.AddComponent<ItemHoarder>();
   load.type = &Asset<ItemType>("Gauze");
@@ -175,6 +185,7 @@ HoarderTruckFill& BuildTruckLine(SceneBuilder& b, GameObject& parent) {
 
 PickupItemSpawner& BuildHerbGarden(SceneBuilder& b, GameObject& parent) {
   GameObject& garden = b.Object("HerbGarden", kHerbGarden, &parent);
+  b.Look(garden, GardenBedModel()).castShadows = false;
   PickupItemSpawner& spawner = garden.AddComponent<PickupItemSpawner>();
   spawner.targetItem = Ref<PickupItem_Item>(&Template<PickupItem_Item>("HerbPickup"));
   spawner.Capacity = ScriptableProperty<int>::Shared(Asset<ScriptableInt>("HerbSpots"));
@@ -185,7 +196,7 @@ PickupItemSpawner& BuildHerbGarden(SceneBuilder& b, GameObject& parent) {
     for (float x : {15.5f, 17.0f, 18.5f}) {
       GameObject& spot = b.Object("Spot" + std::to_string(i++), {x, 0.0f, z}, &garden);
       GameObject& marker = b.Object("Marker", {x, 0.03f, z}, &spot);
-      b.Shape(marker, PrimitiveShape::Cylinder, {0.9f, 0.04f, 0.9f}, {0.42f, 0.3f, 0.18f, 1}).castShadows = false;
+      b.Look(marker, HerbSpotModel()).castShadows = false;
       GameObject& point = b.Object("Point", {x, 0.0f, z}, &spot);
       spawner.SpawnPoints.push_back(Ref<Transform>(&point.transform()));
     }
@@ -204,17 +215,25 @@ HoarderRailFill& BuildRail(SceneBuilder& b, GameObject& parent) {
   rail.railSpeed = kSources.railSpeed;
   const glm::vec3 mid = (kRailStart + kRailEnd) * 0.5f;
   GameObject& belt = b.Object("Belt", {mid.x, 0.0f, mid.z}, &railNode);
-  MeshRenderer& surface = b.Shape(belt, PrimitiveShape::Box, {4.6f, 0.06f, 0.5f}, {0.25f, 0.25f, 0.28f, 1},
+  MeshRenderer& surface = b.Shape(belt, PrimitiveShape::Box, {4.6f, 0.06f, 0.5f}, kProduction.belt,
                                   {0.0f, kRailStart.y - 0.03f, 0.0f});
   MaterialTiling& tiling = belt.AddComponent<MaterialTiling>();
   tiling.Speed = {0.0f, 0.8f};
   tiling.Rndrer = Ref<MeshRenderer>(&surface);
   rail.railTile = Ref<MaterialTiling>(&tiling);
+  // The ribs run with the belt at the speed the vials ride it.
+  GameObject& ribs = b.Object("Ribs", {mid.x, 0.0f, mid.z}, &belt);
+  b.Look(ribs, BeltRibsModel());
+  BeltRibs& running = ribs.AddComponent<BeltRibs>();
+  running.belt = Ref<MaterialTiling>(&tiling);
+  running.spacing = kBeltRibSpacing;
+  running.ribsPerTile = std::max(1, static_cast<int>(std::lround(kSources.railSpeed / (tiling.Speed.y * kBeltRibSpacing))));
   GameObject& machine = b.Object("VialMachine", kRailStart + glm::vec3(-0.2f, -0.9f, 0.0f), &railNode);
-  b.Shape(machine, PrimitiveShape::Box, {0.9f, 1.6f, 1.1f}, kPalette.machine, {0.0f, 0.8f, 0.0f});
-  ItemHoarder& endPile = Pile(b, parent,
-                          {kVialPile, "Vial", ScriptableProperty<int>::Constant(6), {2, 2, 2}, {0.4f, 0.32f, 0.4f},
-                           HoarderType::Provider, PileSpec::Serve::Empty});
+  b.Look(machine, VialMachineModel());
+  ItemHoarder& endPile = TablePile(b, parent,
+                                   {kVialPile, "Vial", ScriptableProperty<int>::Constant(6), {2, 2, 2},
+                                    {0.4f, 0.32f, 0.4f}, HoarderType::Provider, PileSpec::Serve::Empty},
+                                   PileTableModel());
   rail.hoarder = Ref<ItemHoarder>(&endPile);
   // The machine and the pile at the rail's end appear once the syrup line is bought.
   rail.ActiveObjects = {Ref<GameObject>(&machine), Ref<GameObject>(&endPile.gameObject())};
@@ -225,20 +244,20 @@ Lines BuildLines(SceneBuilder& b, GameObject& stock) {
   Lines l;
   GameObject& bandage = b.Object("BandageLine", {}, &stock);
   BuildTruckLine(b, bandage);
-  Factory& table = Machine(b, bandage, "BandageTable", kBandageTable, kBandageMaterial, "Gauze", kBandageProduct,
-                           "Bandage", 1, "BandageDuration", "BandageTableUnlocked",
+  Factory& table = Machine(b, bandage, "BandageTable", kBandageTable, BandageTableModel(), kBandageMaterial, "Gauze",
+                           kBandageProduct, "Bandage", 1, "BandageDuration", "BandageTableUnlocked",
                            ScriptableProperty<int>::Constant(8), HoarderType::Provider, false);
-  ItemShelf& bandageShelf = Shelf(b, bandage, "BandageShelf", kBandageShelf, "Bandage");
+  ItemShelf& bandageShelf = Shelf(b, bandage, "BandageShelf", kBandageShelf, "Bandage", kProduction.bandageTrim);
   table.connectedShelf = Ref<ItemShelf>(&bandageShelf);
   l.bandageTable = &table;
   l.bandageShelf = &bandageShelf;
 
   GameObject& pill = b.Object("PillLine", {}, &stock);
   l.herbGarden = &BuildHerbGarden(b, pill);
-  Factory& press = Machine(b, pill, "PillPress", kPillPress, kPillMaterial, "Herb", kPillProduct, "Pill", 1,
-                           "PillDuration", "PillPressUnlocked", ScriptableProperty<int>::Constant(8),
+  Factory& press = Machine(b, pill, "PillPress", kPillPress, PillPressModel(), kPillMaterial, "Herb", kPillProduct,
+                           "Pill", 1, "PillDuration", "PillPressUnlocked", ScriptableProperty<int>::Constant(8),
                            HoarderType::Provider, false);
-  ItemShelf& pillShelf = Shelf(b, pill, "PillShelf", kPillShelf, "Pill");
+  ItemShelf& pillShelf = Shelf(b, pill, "PillShelf", kPillShelf, "Pill", kProduction.pillTrim);
   press.connectedShelf = Ref<ItemShelf>(&pillShelf);
   l.pillPress = &press;
   l.pillShelf = &pillShelf;
@@ -246,9 +265,9 @@ Lines BuildLines(SceneBuilder& b, GameObject& stock) {
   GameObject& syrup = b.Object("SyrupLine", {}, &stock);
   l.rail = &BuildRail(b, syrup);
   // The mixer's product pile is the self-serve shelf: customers empty it directly.
-  Factory& mixer = Machine(b, syrup, "SyrupMixer", kSyrupMixer, kSyrupMaterial, "Vial", kSyrupShelf, "Syrup", 2,
-                           "SyrupDuration", "SyrupMixerUnlocked", ScriptableProperty<int>::Constant(8),
-                           HoarderType::Shelf, true);
+  Factory& mixer = Machine(b, syrup, "SyrupMixer", kSyrupMixer, SyrupMixerModel(), kSyrupMaterial, "Vial",
+                           kSyrupShelf, "Syrup", 2, "SyrupDuration", "SyrupMixerUnlocked",
+                           ScriptableProperty<int>::Constant(8), HoarderType::Shelf, true);
   ItemShelf& syrupShelf = mixer.product_hoarder->gameObject().AddComponent<ItemShelf>();
   GameObject& points = b.Object("CustomerPoints", kSyrupShelf.pile, &mixer.product_hoarder->gameObject());
   points.AddComponent<PointHolder>().localposes = {{-0.6f, -kSyrupShelf.pile.y, -1.3f},
@@ -403,7 +422,7 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const Clinic
                                {&cashier});
 
   GameObject& donation = b.Object("DonationBox", {-3, 0, -13}, &targets);
-  b.Block("Box", {-3, 0, -13}, {0.8f, 1.0f, 0.8f}, kPalette.desk, 0, &donation);
+  b.Look(b.Solid("Box", {-3, 0, -13}, {0.8f, 1.0f, 0.8f}, 0, &donation), DonationBoxModel());
   CashStack& donationStack = Stack(b, donation, "Stack_Donation", "Stack_Donation", kDonationStackCorner, {2, 4, 2},
                                    {0.5f, 0.12f, 0.32f}, kStackDeplete.donation, true);
   GameObject& spawn = b.Object("Slot", {-3, 1.1f, -13}, &donation);
