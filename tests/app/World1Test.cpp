@@ -149,12 +149,18 @@ TEST_F(World1Test, TheFloorPlanIsWalkableAroundTheFurniture) {
   EXPECT_FALSE(NavMesh::SamplePosition({-9, 0, -10.5f}, 0.05f).has_value()) << "the check-in desk stands there";
 }
 
-// Headless, the looks are only state: no model of world 1 is authored and no mesh made,
-// while every model renderer, shown or still hidden, names its model.
+// Headless, the looks are only state: no model of world 1 is authored or read and no mesh
+// made, while every model renderer, shown or still hidden, names its model. (Models and
+// meshes live for the whole program: one made by an earlier test in this process is only
+// held to not being read again.)
 TEST_F(World1Test, HeadlessRunsBuildNoModels) {
   Prefs::SetInt("SeenIntro", 0);
+  std::vector<bool> madeBefore;
+  for (uint32_t id = Mesh::kFirstId; Mesh::ById(id) != nullptr; ++id) madeBefore.push_back(Mesh::ById(id)->made());
+  const uint64_t asked = Model::PartsAsked();
   Launch();
   Seconds(2.0f);
+  EXPECT_EQ(Model::PartsAsked(), asked) << "a model's parts were read headless";
   int renderers = 0;
   for (GameObject* o : engine->scene().AllObjects(true)) {
     std::vector<ModelRenderer*> looks;
@@ -162,11 +168,16 @@ TEST_F(World1Test, HeadlessRunsBuildNoModels) {
     for (ModelRenderer* r : looks) {
       ++renderers;
       ASSERT_NE(r->model, nullptr) << o->name();
-      EXPECT_FALSE(r->model->authored()) << r->model->name();
+      if (asked == 0) {
+        EXPECT_FALSE(r->model->authored()) << r->model->name();
+      }
     }
   }
   for (uint32_t id = Mesh::kFirstId; Mesh::ById(id) != nullptr; ++id) {
-    EXPECT_FALSE(Mesh::ById(id)->made()) << Mesh::ById(id)->name();
+    const size_t i = id - Mesh::kFirstId;
+    if (i >= madeBefore.size() || !madeBefore[i]) {
+      EXPECT_FALSE(Mesh::ById(id)->made()) << Mesh::ById(id)->name();
+    }
   }
   RecordProperty("model_renderers", renderers);
 }

@@ -25,6 +25,7 @@ Model::Part& Model::Part::Turn(const glm::vec3& eulerDegrees) {
 }
 
 const std::vector<Model::Part>& Model::parts() const {
+  ++partsAsked_;
   if (!authored_ && !authoring_ && author_) {
     authoring_ = true;
     author_(const_cast<Model&>(*this));

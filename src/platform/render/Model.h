@@ -54,6 +54,9 @@ class Model {
   const std::string& name() const { return name_; }
   const std::vector<Part>& parts() const;
   bool authored() const { return authored_; }
+  // How many times any model's parts have been asked for since the program began: the
+  // renderer asks each frame for what it draws, nothing else should.
+  static uint64_t PartsAsked() { return partsAsked_; }
 
   // Authoring, inside the author function.
   Part& Add(PrimitiveShape shape, const glm::vec3& size, const glm::vec3& offset, const glm::vec4& color);
@@ -80,6 +83,7 @@ class Model {
   mutable std::vector<Part> parts_;
   mutable bool authored_ = false;
   mutable bool authoring_ = false;
+  static inline uint64_t partsAsked_ = 0;
 };
 
 }  // namespace clinic
