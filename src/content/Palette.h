@@ -17,7 +17,7 @@ struct Palette {
   glm::vec4 pavement{0.72f, 0.71f, 0.68f, 1};
   glm::vec4 soil{0.55f, 0.40f, 0.26f, 1};
   glm::vec4 wardFloor{0.78f, 0.90f, 0.93f, 1};
-  glm::vec4 wall{0.96f, 0.96f, 0.97f, 1};
+  glm::vec4 wall{0.98f, 0.96f, 0.92f, 1};
   glm::vec4 desk{0.63f, 0.47f, 0.33f, 1};
   glm::vec4 machine{0.45f, 0.62f, 0.78f, 1};
   glm::vec4 shelf{0.85f, 0.75f, 0.55f, 1};
@@ -34,6 +34,8 @@ struct Palette {
   glm::vec4 gravel{0.78f, 0.72f, 0.62f, 1};
   glm::vec4 house{0.93f, 0.86f, 0.74f, 1};
   glm::vec4 roof{0.78f, 0.38f, 0.32f, 1};
+  glm::vec4 skirting{0.52f, 0.68f, 0.86f, 1};
+  glm::vec4 wallCap{0.86f, 0.87f, 0.90f, 1};
 };
 inline constexpr Palette kPalette{};
 

@@ -89,14 +89,21 @@ void BuildFloorPlan(SceneBuilder& b) {
   }
 
   GameObject& walls = b.Object("Walls", {}, &level);
-  const glm::vec4 wall = kPalette.wall;
-  b.Wall("NorthWall_W", {-16, 14}, {-1.5f, 14}, wall, &walls);  // door at x = 0
-  b.Wall("NorthWall_E", {1.5f, 14}, {14, 14}, wall, &walls);
-  b.Wall("SouthWall_W", {-16, -14}, {-12, -14}, wall, &walls, 1.2f);  // entrance x −12…−6; low at the front
-  b.Wall("SouthWall_M", {-6, -14}, {12, -14}, wall, &walls, 1.2f);    // exit door x 12…14
-  b.Wall("WestWall", {-16, -14}, {-16, 14}, wall, &walls);
-  b.Wall("EastWall_S", {14, -14}, {14, 0.5f}, wall, &walls);  // garden door z 0.5…4.5
-  b.Wall("EastWall_N", {14, 4.5f}, {14, 14}, wall, &walls);
+  // Warm white walls with a blue skirting and a pale cap along the top, so the rooms' edges
+  // read from above.
+  const auto wall = [&](const char* name, glm::vec2 from, glm::vec2 to, float height = 3.0f) {
+    GameObject& w = b.Wall(name, from, to, kPalette.wall, &walls, height);
+    const glm::vec3 size = w.GetComponent<MeshRenderer>()->size;
+    b.Shape(w, PrimitiveShape::Box, {size.x + 0.02f, 0.28f, size.z + 0.04f}, kPalette.skirting, {0, 0.14f, 0});
+    b.Shape(w, PrimitiveShape::Box, {size.x + 0.06f, 0.08f, size.z + 0.08f}, kPalette.wallCap, {0, height + 0.04f, 0});
+  };
+  wall("NorthWall_W", {-16, 14}, {-1.5f, 14});  // door at x = 0
+  wall("NorthWall_E", {1.5f, 14}, {14, 14});
+  wall("SouthWall_W", {-16, -14}, {-12, -14}, 1.2f);  // entrance x −12…−6; low at the front
+  wall("SouthWall_M", {-6, -14}, {12, -14}, 1.2f);    // exit door x 12…14
+  wall("WestWall", {-16, -14}, {-16, 14});
+  wall("EastWall_S", {14, -14}, {14, 0.5f});  // garden door z 0.5…4.5
+  wall("EastWall_N", {14, 4.5f}, {14, 14});
 
   // The furniture, where it will stand.
   GameObject& furniture = b.Object("Furniture", {}, &level);
