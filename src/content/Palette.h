@@ -41,6 +41,66 @@ inline constexpr Palette kPalette{};
 
 // ---- The clinic's furniture: beds, desks, the trash can, planters -------------------------
 
+struct FurniturePalette {
+  // Beds: a pale steel frame, white linen, a blanket in its ward's colour.
+  glm::vec4 bedFrame{0.80f, 0.86f, 0.93f, 1};
+  glm::vec4 bedBoard{0.56f, 0.72f, 0.90f, 1};
+  glm::vec4 bedUnder{0.50f, 0.54f, 0.60f, 1};
+  glm::vec4 linen{0.97f, 0.97f, 1.00f, 1};
+  glm::vec4 pillow{1.00f, 1.00f, 1.00f, 1};
+  glm::vec4 blanketWardA{0.42f, 0.64f, 0.94f, 1};
+  glm::vec4 blanketWardB{0.98f, 0.70f, 0.42f, 1};
+  glm::vec4 blanketWardC{0.88f, 0.56f, 0.80f, 1};
+  glm::vec4 bedsideTable{0.90f, 0.82f, 0.68f, 1};
+  glm::vec4 bedsideDrawer{0.76f, 0.58f, 0.40f, 1};
+  glm::vec4 tray{0.98f, 0.98f, 0.97f, 1};
+  // The ward curtain: a pale blue drape on a steel rail.
+  glm::vec4 drape{0.70f, 0.78f, 0.96f, 1};
+  glm::vec4 drapeHeader{0.58f, 0.67f, 0.90f, 1};
+  glm::vec4 rail{0.66f, 0.68f, 0.72f, 1};
+  // Desks: a white counter with a wooden top and a blue band, the clerk's chair and screen,
+  // the cashier's till.
+  glm::vec4 counter{0.95f, 0.95f, 0.96f, 1};
+  glm::vec4 counterTop{0.78f, 0.60f, 0.42f, 1};
+  glm::vec4 counterBand{0.32f, 0.52f, 0.86f, 1};
+  glm::vec4 counterBase{0.36f, 0.38f, 0.44f, 1};
+  glm::vec4 sign{1.00f, 1.00f, 1.00f, 1};
+  glm::vec4 monitor{0.20f, 0.22f, 0.27f, 1};
+  glm::vec4 screen{0.62f, 0.84f, 0.98f, 1};
+  glm::vec4 keyboard{0.82f, 0.83f, 0.86f, 1};
+  glm::vec4 chairSeat{0.36f, 0.46f, 0.76f, 1};
+  glm::vec4 chairFrame{0.26f, 0.27f, 0.31f, 1};
+  glm::vec4 till{0.34f, 0.36f, 0.42f, 1};
+  glm::vec4 tillKeys{0.98f, 0.84f, 0.32f, 1};
+  glm::vec4 tillDisplay{0.48f, 0.92f, 0.56f, 1};
+  glm::vec4 tillDrawer{0.52f, 0.55f, 0.62f, 1};
+  glm::vec4 notes{0.55f, 0.80f, 0.45f, 1};
+  // Cash mats: a golden mat with a lighter middle.
+  glm::vec4 cashMat{0.80f, 0.70f, 0.40f, 1};
+  glm::vec4 cashMatInner{0.95f, 0.88f, 0.60f, 1};
+  // The trash can: a green bin, a darker lid round a black mouth, a white recycling disc.
+  glm::vec4 bin{0.30f, 0.62f, 0.36f, 1};
+  glm::vec4 binLid{0.22f, 0.46f, 0.28f, 1};
+  glm::vec4 binMouth{0.10f, 0.12f, 0.11f, 1};
+  glm::vec4 recycleDisc{0.97f, 0.97f, 0.94f, 1};
+  glm::vec4 recycleMark{0.22f, 0.55f, 0.30f, 1};
+  // Planters and the healing garden.
+  glm::vec4 pot{0.80f, 0.48f, 0.32f, 1};
+  glm::vec4 potRim{0.88f, 0.58f, 0.40f, 1};
+  glm::vec4 soil{0.42f, 0.30f, 0.20f, 1};
+  glm::vec4 leaves{0.33f, 0.62f, 0.30f, 1};
+  glm::vec4 leavesLight{0.45f, 0.72f, 0.34f, 1};
+  glm::vec4 flowerPink{0.98f, 0.56f, 0.72f, 1};
+  glm::vec4 flowerYellow{0.99f, 0.86f, 0.30f, 1};
+  glm::vec4 flowerWhite{0.99f, 0.98f, 0.95f, 1};
+  glm::vec4 lawn{0.47f, 0.72f, 0.38f, 1};
+  glm::vec4 stone{0.84f, 0.83f, 0.82f, 1};
+  glm::vec4 water{0.36f, 0.66f, 0.90f, 1};
+  glm::vec4 benchWood{0.76f, 0.54f, 0.34f, 1};
+  glm::vec4 benchFrame{0.30f, 0.31f, 0.35f, 1};
+};
+inline constexpr FurniturePalette kFurniture{};
+
 // ---- Production: machines, the truck, the conveyor, shelves -------------------------------
 
 // The three machines, the delivery truck and its bay, the conveyor with its vial machine, the

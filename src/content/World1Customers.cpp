@@ -1,8 +1,11 @@
 #include "content/World1Customers.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/Assets.h"
+#include "content/FurnitureModels.h"
+#include "content/Palette.h"
 #include "content/Tuning.h"
 #include "content/World1Pieces.h"
 #include "content/World1Places.h"
@@ -24,6 +27,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/base/Maths.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "player/InteractZone.h"
 #include "production/ItemHoarder.h"
 
@@ -39,13 +44,20 @@ Animator& Staff(SceneBuilder& b, GameObject& parent, const std::string& name, gl
   return PosedFigure(b, figure, look);
 }
 
-// A desk: the counter, a monitor on it, the nodes of its waiting line.
+// A cash stack's mat drawn as a model instead of its flat box.
+void MatLook(SceneBuilder& b, CashStack& stack, glm::ivec3 cells, glm::vec3 cell) {
+  Transform* mat = stack.transform().Find("Mat");
+  if (!mat) return;
+  if (MeshRenderer* flat = mat->gameObject().GetComponent<MeshRenderer>()) b.scene().DestroyImmediate(*flat);
+  b.Look(mat->gameObject(), CashMatModel(cell.x * static_cast<float>(cells.x), cell.z * static_cast<float>(cells.z)));
+}
+
+// A desk: the counter (its look says which desk it is), the nodes of its waiting line.
 template <class Desk>
-Desk& BuildDesk(SceneBuilder& b, GameObject& parent, const char* name, const DeskTuning& t) {
+Desk& BuildDesk(SceneBuilder& b, GameObject& parent, const char* name, const DeskTuning& t, const Model& look) {
   GameObject& node = b.Object(name, t.desk, &parent);
-  GameObject& counter = b.Block("Counter", t.desk, {2.4f, 1.0f, 0.8f}, kPalette.desk, 0, &node);
-  b.Shape(counter, PrimitiveShape::Box, {2.5f, 0.08f, 0.9f}, {0.93f, 0.91f, 0.86f, 1}, {0.0f, 1.0f, 0.0f});
-  b.Shape(counter, PrimitiveShape::Box, {0.6f, 0.4f, 0.06f}, {0.2f, 0.22f, 0.26f, 1}, {0.5f, 1.25f, 0.0f});
+  GameObject& counter = b.Solid("Counter", t.desk, {2.4f, 1.0f, 0.8f}, 0, &node);
+  b.Look(counter, look);
   Desk& desk = node.AddComponent<Desk>();
   GameObject& reception = b.Object("ReceptionPoint", t.receptionPoint, Maths::Euler({0, t.facingYaw, 0}), &node);
   GameObject& worker = b.Object("WorkerStandPoint", t.workerStandPoint, &node);
@@ -65,7 +77,7 @@ struct Desks {
 
 Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
   GameObject& desks = b.Object("Desks", {}, &parent);
-  Reception_CheckIn& checkIn = BuildDesk<Reception_CheckIn>(b, desks, "CheckInDesk", kCheckInDesk);
+  Reception_CheckIn& checkIn = BuildDesk<Reception_CheckIn>(b, desks, "CheckInDesk", kCheckInDesk, CheckInDeskModel());
   GameObject& stand = b.Object("StandPoint", kCheckInDesk.standPoint, &checkIn.gameObject());
   checkIn.standPoint = Ref<Transform>(&stand.transform());
   checkIn.receptRate = kCheckInRate;
@@ -74,10 +86,13 @@ Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
   checkIn.anim = Ref<Animator>(&Staff(b, checkIn.gameObject(), "Clerk", kCheckInDesk.workerStandPoint, 180.0f,
                                       kFigureLooks.clerk));
 
-  Reception& checkOut = BuildDesk<Reception>(b, desks, "CheckOutDesk", kCheckOutDesk);
-  checkOut.Stack = Ref<CashStack>(&Stack(b, checkOut.gameObject(), "Stack_Checkout", "Stack_Checkout",
-                                         kCheckoutStackCorner, {3, 6, 4}, {0.5f, 0.12f, 0.32f},
-                                         kStackDeplete.checkout, false));
+  Reception& checkOut = BuildDesk<Reception>(b, desks, "CheckOutDesk", kCheckOutDesk, CheckOutDeskModel());
+  constexpr glm::ivec3 kCells{3, 6, 4};
+  constexpr glm::vec3 kCell{0.5f, 0.12f, 0.32f};
+  CashStack& stack = Stack(b, checkOut.gameObject(), "Stack_Checkout", "Stack_Checkout", kCheckoutStackCorner, kCells,
+                           kCell, kStackDeplete.checkout, false);
+  MatLook(b, stack, kCells, kCell);
+  checkOut.Stack = Ref<CashStack>(&stack);
   // The cashier zone behind the counter: the desk serves while a carrier stands in it.
   GameObject& zoneNode = b.Object("CashierZone", {9.75f, 0.0f, -12.1f}, &checkOut.gameObject());
   BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
@@ -93,13 +108,19 @@ Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
   return {&checkIn, &checkOut};
 }
 
-// A curtain behind the beds that draws closed while a patient lies in the ward.
+// A curtain behind the beds that draws closed while a patient lies in the ward: the drape
+// hangs from the rail's south end (the west one on a rail running east-west), where it
+// gathers when open.
 Animation& Curtain(SceneBuilder& b, GameObject& parent, const WardPlace& w) {
-  GameObject& rail = b.Object("Curtain", w.curtain, Maths::Euler({0, w.curtainYaw, 0}), &parent);
-  GameObject& cloth = b.Object("Cloth", w.curtain, Maths::Euler({0, w.curtainYaw, 0}), &rail);
-  b.Shape(cloth, PrimitiveShape::Box, {8.6f, 2.0f, 0.06f}, {0.55f, 0.78f, 0.8f, 1}, {0.0f, 1.1f, 0.0f})
-      .castShadows = false;
-  b.Shape(rail, PrimitiveShape::Box, {8.8f, 0.06f, 0.08f}, kPalette.metal, {0.0f, 2.15f, 0.0f}).castShadows = false;
+  const glm::quat turn = Maths::Euler({0, w.curtainYaw, 0});
+  GameObject& rail = b.Object("Curtain", w.curtain, turn, &parent);
+  b.Look(rail, CurtainRailModel());
+  const glm::vec3 along = turn * glm::vec3(0.5f * kCurtainDrapeWidth, 0.0f, 0.0f);
+  const bool fromPlusEnd = along.z < -0.01f || (std::abs(along.z) <= 0.01f && along.x < 0.0f);
+  const glm::vec3 end = w.curtain + (fromPlusEnd ? along : -along);
+  GameObject& cloth =
+      b.Object("Cloth", end, Maths::Euler({0, w.curtainYaw + (fromPlusEnd ? 180.0f : 0.0f), 0}), &rail);
+  b.Look(cloth, CurtainDrapeModel()).castShadows = false;
   cloth.transform().SetLocalScale({0.05f, 1.0f, 1.0f});
   Animation& anim = cloth.AddComponent<Animation>();
   anim.clips = {ScaleClip("Curtain_Open", 1.0f, 0.05f, 0.5f, {AnimationClip::Property::ScaleX}),
@@ -110,15 +131,12 @@ Animation& Curtain(SceneBuilder& b, GameObject& parent, const WardPlace& w) {
 
 // A bed: frame, mattress, pillow and blanket; the plate beside it, the cash stack at its
 // foot.
-SitPoint& Bed(SceneBuilder& b, GameObject& parent, int index, const WardPlace& w, const std::string& key) {
+// The head end is the back (+z of the bed): patients lie facing out of the bed's front.
+SitPoint& Bed(SceneBuilder& b, GameObject& parent, int index, const WardPlace& w, const std::string& key,
+              const glm::vec4& blanket) {
   const glm::vec3 at = kBeds[static_cast<size_t>(index)];
   GameObject& node = b.Object("Bed" + std::to_string(index), at, Maths::Euler({0, w.bedYaw, 0}), &parent);
-  b.Shape(node, PrimitiveShape::Box, {1.2f, 0.45f, 2.2f}, kPalette.bed, {0.0f, 0.225f, 0.0f});
-  b.Shape(node, PrimitiveShape::Box, {1.1f, 0.15f, 2.1f}, {0.96f, 0.97f, 1.0f, 1}, {0.0f, 0.52f, 0.0f});
-  // The head end is the back (+z of the bed): patients lie facing out of the bed's front.
-  b.Shape(node, PrimitiveShape::Box, {0.7f, 0.12f, 0.4f}, {1.0f, 1.0f, 1.0f, 1}, {0.0f, 0.64f, 0.8f});
-  b.Shape(node, PrimitiveShape::Box, {1.12f, 0.06f, 1.2f}, {0.45f, 0.7f, 0.9f, 1}, {0.0f, 0.6f, -0.45f});
-  b.Shape(node, PrimitiveShape::Box, {1.2f, 0.9f, 0.08f}, kPalette.bed, {0.0f, 0.45f, 1.1f});
+  b.Look(node, BedModel()).tints[0] = blanket;
   SitPoint& seat = node.AddComponent<SitPoint>();
   seat.Mirrored = index % 2 == 1;
 
@@ -127,10 +145,14 @@ SitPoint& Bed(SceneBuilder& b, GameObject& parent, int index, const WardPlace& w
   const PilePlace plate{kPlates[index], at + kPlateOffset, at + kPlateStandOffset};
   ItemHoarder& pile = Pile(b, parent,
                            {plate, "Waste", ScriptableProperty<int>::Constant(8), {2, 2, 2}, {0.3f, 0.22f, 0.3f},
-                            HoarderType::Provider, PileSpec::Serve::Empty, false, {0.0f, 0.0f, -1.2f}});
+                            HoarderType::Provider, PileSpec::Serve::Empty, false, {0.0f, 0.0f, -1.2f}, false});
+  b.Look(pile.gameObject(), BedsideTableModel());
   seat.hoarder = Ref<ItemHoarder>(&pile);
-  seat.BedStack = Ref<CashStack>(&Stack(b, parent, key, key, at + kBedStackCornerOffset, {2, 3, 2},
-                                        {0.5f, 0.12f, 0.32f}, kStackDeplete.bed, false));
+  constexpr glm::ivec3 kCells{2, 3, 2};
+  constexpr glm::vec3 kCell{0.5f, 0.12f, 0.32f};
+  CashStack& stack = Stack(b, parent, key, key, at + kBedStackCornerOffset, kCells, kCell, kStackDeplete.bed, false);
+  MatLook(b, stack, kCells, kCell);
+  seat.BedStack = Ref<CashStack>(&stack);
   return seat;
 }
 
@@ -141,9 +163,12 @@ SitPointUnlocker& BuildWard(SceneBuilder& b, GameObject& parent, const WardPlace
   unlocker.content = Ref<GameObject>(&content);
   unlocker.sitIndex = w.firstBed;
   const char letter = w.name.back();
+  const glm::vec4 blanket = letter == 'A'   ? kFurniture.blanketWardA
+                            : letter == 'B' ? kFurniture.blanketWardB
+                                            : kFurniture.blanketWardC;
   for (int i = 0; i < w.bedCount; ++i) {
     const std::string key = std::string("Stack_Bed") + letter + std::to_string(i);
-    unlocker.points.push_back(Ref<SitPoint>(&Bed(b, content, w.firstBed + i, w, key)));
+    unlocker.points.push_back(Ref<SitPoint>(&Bed(b, content, w.firstBed + i, w, key, blanket)));
   }
   unlocker.curtainAnim = Ref<Animation>(&Curtain(b, content, w));
 
@@ -170,10 +195,7 @@ InterestPoint& Planters(SceneBuilder& b, GameObject& parent) {
   InterestPoint& point = node.AddComponent<InterestPoint>();
   for (float x : {0.5f, 3.0f, 5.5f}) {
     GameObject& pot = b.Object("Planter", {x, 0, -13.3f}, &node);
-    b.Shape(pot, PrimitiveShape::Box, {1.4f, 0.5f, 0.5f}, {0.72f, 0.45f, 0.3f, 1}, {0.0f, 0.25f, 0.0f});
-    for (float dx : {-0.4f, 0.0f, 0.4f}) {
-      b.Shape(pot, PrimitiveShape::Sphere, {0.45f, 0.5f, 0.45f}, kPalette.leaves, {dx, 0.7f, 0.0f});
-    }
+    b.Look(pot, PlanterModel());
     pot.SetActive(false);
     point.UnlockObjects.push_back(Ref<GameObject>(&pot));
   }
@@ -184,14 +206,7 @@ InterestPoint& HealingGarden(SceneBuilder& b, GameObject& parent) {
   GameObject& node = b.Object("HealingGarden", {11.5f, 0, 17}, &parent);
   InterestPoint& point = node.AddComponent<InterestPoint>();
   GameObject& garden = b.Object("Garden", {11.5f, 0, 17}, &node);
-  b.Shape(garden, PrimitiveShape::Box, {3.0f, 0.03f, 4.0f}, {0.45f, 0.68f, 0.38f, 1}, {0.0f, 0.02f, 0.0f})
-      .castShadows = false;
-  b.Shape(garden, PrimitiveShape::Cylinder, {1.2f, 0.4f, 1.2f}, {0.8f, 0.8f, 0.82f, 1}, {0.0f, 0.2f, 0.0f});
-  b.Shape(garden, PrimitiveShape::Cylinder, {1.0f, 0.05f, 1.0f}, kPalette.water, {0.0f, 0.42f, 0.0f});
-  for (float z : {-1.5f, 1.5f}) {
-    b.Shape(garden, PrimitiveShape::Box, {1.6f, 0.45f, 0.5f}, kPalette.desk, {-0.9f, 0.22f, z});
-    b.Shape(garden, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.5f}, {0.95f, 0.55f, 0.7f, 1}, {1.0f, 0.25f, z});
-  }
+  b.Look(garden, HealingGardenModel());
   garden.SetActive(false);
   point.UnlockObjects.push_back(Ref<GameObject>(&garden));
   return point;
@@ -201,7 +216,9 @@ InterestPoint& HealingGarden(SceneBuilder& b, GameObject& parent) {
 // else it carries of the accepted kinds) into it.
 void BuildTrashCan(SceneBuilder& b, GameObject& parent) {
   GameObject& node = b.Post("TrashCan", {3, 0, -11}, 0.5f, 1.0f, kPalette.bin, PrimitiveShape::Cylinder, &parent);
-  b.Shape(node, PrimitiveShape::Cylinder, {1.1f, 0.1f, 1.1f}, {0.25f, 0.45f, 0.3f, 1}, {0.0f, 1.02f, 0.0f});
+  // The post's collider stays; its plain cylinder gives way to the bin's model.
+  if (MeshRenderer* plain = node.GetComponent<MeshRenderer>()) b.scene().DestroyImmediate(*plain);
+  b.Look(node, TrashCanModel());
   BoxCollider& zone = node.AddComponent<BoxCollider>();
   zone.isTrigger = true;
   zone.center = {0.0f, 1.0f, 0.9f};
