@@ -84,8 +84,10 @@ const Mesh& Basin() {
   });
 }
 
+}  // namespace
+
 // A chair on a swivel foot, facing −z (its back at +z).
-const Model& DeskChair() {
+const Model& DeskChairModel() {
   static const Model m("DeskChair", [](Model& m) {
     m.Add(PrimitiveShape::Cylinder, {0.5f, 0.05f, 0.5f}, {0.0f, 0.025f, 0.0f}, c.chairFrame);
     m.Add(PrimitiveShape::Cylinder, {0.06f, 0.42f, 0.06f}, {0.0f, 0.26f, 0.0f}, c.chairFrame);
@@ -94,6 +96,8 @@ const Model& DeskChair() {
   });
   return m;
 }
+
+namespace {
 
 // A counter 2.4 × 1.0 × 0.8 whose customer side is −z, with a coloured band along it.
 const Model& Counter() {
@@ -190,7 +194,6 @@ const Model& CheckInDeskModel() {
     m.Add(PrimitiveShape::Box, {0.64f, 0.42f, 0.05f}, {0.45f, 1.38f, 0.06f}, c.monitor);
     m.Add(PrimitiveShape::Box, {0.56f, 0.34f, 0.01f}, {0.45f, 1.38f, 0.09f}, c.screen).NoShadow();
     m.Add(PrimitiveShape::Box, {0.46f, 0.025f, 0.16f}, {0.45f, 1.013f, 0.28f}, c.keyboard).NoShadow();
-    m.Include(DeskChair(), {0.95f, 0.0f, 0.95f}, Maths::Euler({0.0f, -25.0f, 0.0f}));
   });
   return m;
 }
@@ -208,7 +211,6 @@ const Model& CheckOutDeskModel() {
     m.Add(PrimitiveShape::Box, {0.46f, 0.24f, 0.05f}, {0.3f, 1.44f, 0.16f}, c.tillDisplay).Turn({35.0f, 0.0f, 0.0f});
     // A card reader beside it.
     m.Add(PrimitiveShape::Box, {0.14f, 0.05f, 0.2f}, {-0.35f, 1.025f, -0.15f}, c.till);
-    m.Include(DeskChair(), {-0.95f, 0.0f, -0.95f}, Maths::Euler({0.0f, 155.0f, 0.0f}));
   });
   return m;
 }

@@ -28,6 +28,9 @@ inline constexpr float kCurtainDrapeWidth = 8.6f;
 // (a screen and a chair), the cashier on the −z side of the check-out desk (a till, a card
 // reader and a chair). Customers come to the other side.
 const Model& CheckInDeskModel();
+// The chair behind a desk, where its clerk or cashier works: its own piece, off the
+// counter's footprint.
+const Model& DeskChairModel();
 const Model& CheckOutDeskModel();
 
 // The mat under a cash stack whose notes cover `width` (along +x) by `depth` (along −z) from

@@ -54,10 +54,12 @@ void MatLook(SceneBuilder& b, CashStack& stack, glm::ivec3 cells, glm::vec3 cell
 
 // A desk: the counter (its look says which desk it is), the nodes of its waiting line.
 template <class Desk>
-Desk& BuildDesk(SceneBuilder& b, GameObject& parent, const char* name, const DeskTuning& t, const Model& look) {
+Desk& BuildDesk(SceneBuilder& b, GameObject& parent, const char* name, const DeskTuning& t, const Model& look,
+                glm::vec3 chair, float chairYaw) {
   GameObject& node = b.Object(name, t.desk, &parent);
   GameObject& counter = b.Solid("Counter", t.desk, {2.4f, 1.0f, 0.8f}, 0, &node);
   b.Look(counter, look);
+  b.Look(b.Object("Chair", t.desk + chair, Maths::Euler({0, chairYaw, 0}), &node), DeskChairModel());
   Desk& desk = node.AddComponent<Desk>();
   GameObject& reception = b.Object("ReceptionPoint", t.receptionPoint, Maths::Euler({0, t.facingYaw, 0}), &node);
   GameObject& worker = b.Object("WorkerStandPoint", t.workerStandPoint, &node);
@@ -77,7 +79,8 @@ struct Desks {
 
 Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
   GameObject& desks = b.Object("Desks", {}, &parent);
-  Reception_CheckIn& checkIn = BuildDesk<Reception_CheckIn>(b, desks, "CheckInDesk", kCheckInDesk, CheckInDeskModel());
+  Reception_CheckIn& checkIn = BuildDesk<Reception_CheckIn>(b, desks, "CheckInDesk", kCheckInDesk, CheckInDeskModel(),
+                                                           {0.95f, 0.0f, 0.95f}, -25.0f);
   GameObject& stand = b.Object("StandPoint", kCheckInDesk.standPoint, &checkIn.gameObject());
   checkIn.standPoint = Ref<Transform>(&stand.transform());
   checkIn.receptRate = kCheckInRate;
@@ -86,7 +89,8 @@ Desks BuildDesks(SceneBuilder& b, GameObject& parent) {
   checkIn.anim = Ref<Animator>(&Staff(b, checkIn.gameObject(), "Clerk", kCheckInDesk.workerStandPoint, 180.0f,
                                       kFigureLooks.clerk));
 
-  Reception& checkOut = BuildDesk<Reception>(b, desks, "CheckOutDesk", kCheckOutDesk, CheckOutDeskModel());
+  Reception& checkOut = BuildDesk<Reception>(b, desks, "CheckOutDesk", kCheckOutDesk, CheckOutDeskModel(),
+                                                   {-0.95f, 0.0f, -0.95f}, 155.0f);
   constexpr glm::ivec3 kCells{3, 6, 4};
   constexpr glm::vec3 kCell{0.5f, 0.12f, 0.32f};
   CashStack& stack = Stack(b, checkOut.gameObject(), "Stack_Checkout", "Stack_Checkout", kCheckoutStackCorner, kCells,
