@@ -14,6 +14,9 @@ inline constexpr int kRockVariants = 3;
 
 // A tree about 4.5 m tall on a trunk 0.4 m across (it fits a post of radius 0.35).
 const Model& TreeModel(int variant);
+// The same trees for the countryside, to be shown without shadows (there are many of them,
+// and their shadows never reach the lot): each lays a patch of shade on the grass instead.
+const Model& FarTreeModel(int variant);
 // A mining rock about 1.5 m across and 1 m tall, a pink gem showing through.
 const Model& RockModel(int variant);
 // A herb plant on its mound, 0.6 m across.

@@ -46,6 +46,7 @@ inline constexpr Palette kPalette{};
 // Greens from sunny lime to deep shade so trees side by side read apart, stones a little
 // warm, the neighbourhood's houses in soft sweet colours under strong roofs.
 struct OutdoorPalette {
+  glm::vec4 shade{0.40f, 0.58f, 0.32f, 1};  // the grass in a far tree's shade
   glm::vec4 bark{0.52f, 0.36f, 0.22f, 1};
   glm::vec4 leafLight{0.55f, 0.78f, 0.34f, 1};
   glm::vec4 leaf{0.36f, 0.66f, 0.30f, 1};

@@ -19,11 +19,11 @@ constexpr float kFar = 90.0f;      // the scenery reaches this far in every dire
 constexpr float kRoadWest = -20.0f, kRoadEast = -16.0f;  // the truck's road
 constexpr float kTownRoadNorth = -23.0f, kTownRoadSouth = -30.0f;
 
-// A straight run of `Model` stretches from `from` to `to` on the floor, on a solid footprint
+// A straight run of `look` stretches from `from` to `to` on the floor, on a solid footprint
 // `height` tall and `thickness` thick that walkers go round; each stretch is squeezed or
 // pulled a little so that whole stretches fill the run.
 GameObject& Run(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec2 from, glm::vec2 to,
-                float height, float thickness, const Model& look, float stretch) {
+                float height, float thickness, const Model& look, float stretch, bool shadows) {
   const glm::vec2 d = to - from;
   const float length = glm::length(d);
   const float yaw = glm::degrees(std::atan2(d.x, d.y)) - 90.0f;  // the run's length lies along its x
@@ -35,20 +35,22 @@ GameObject& Run(SceneBuilder& b, GameObject& parent, const std::string& name, gl
     const glm::vec2 at = from + d * ((static_cast<float>(k) + 0.5f) / static_cast<float>(count));
     GameObject& piece = b.Object("Stretch", {at.x, 0.0f, at.y}, Maths::Euler({0.0f, yaw, 0.0f}), &run);
     piece.transform().SetLocalScale({step / stretch, 1.0f, 1.0f});
-    b.Look(piece, look);
+    b.Look(piece, look).castShadows = shadows;
   }
   return run;
 }
 
 void Hedge(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec2 from, glm::vec2 to) {
-  Run(b, parent, name, from, to, 1.1f, 0.8f, HedgeModel(), kHedgeStretch);
+  Run(b, parent, name, from, to, 1.1f, 0.8f, HedgeModel(), kHedgeStretch, true);
 }
 
-// A tree of the countryside, its look picked by where it stands.
+// A tree of the countryside, its look picked by where it stands. Casting no shadow: the
+// town's trees and houses stand far more often in the sun's reach of the view than in the
+// view, and the shadow map would draw them every frame.
 void Tree(SceneBuilder& b, GameObject& parent, int i, glm::vec2 at, float size) {
   GameObject& tree = b.Object("FarTree" + std::to_string(i), {at.x, 0.0f, at.y}, &parent);
   tree.transform().SetLocalScale(glm::vec3(size));
-  b.Look(tree, TreeModel(VariantAt(at, kTreeVariants)));
+  b.Look(tree, FarTreeModel(VariantAt(at, kTreeVariants))).castShadows = false;
 }
 
 // A house across the town road, facing it, with a bush by its door and a tree behind; the
@@ -58,12 +60,13 @@ void House(SceneBuilder& b, GameObject& parent, int i, float x) {
   GameObject& house = b.Object("House" + std::to_string(i), {x, 0.0f, kZ}, &parent);
   house.transform().SetLocalScale({(5.0f + static_cast<float>(i % 3)) / 6.0f, 1.0f, 1.0f});
   ModelRenderer& look = b.Look(house, HouseModel());
+  look.castShadows = false;
   look.tints[0] = kOutdoors.walls[i % 5];
   look.tints[1] = kOutdoors.roofs[(i * 2 + i / 3) % 3];
   look.tints[2] = kOutdoors.doors[(i + 1) % 3];
   const float side = i % 2 ? 1.0f : -1.0f;
   // Beside the house, not under it: the house is stretched to its width.
-  b.Look(b.Object("Bush", {x + side * 3.9f, 0.0f, kZ + 1.5f}, &parent), BushModel());
+  b.Look(b.Object("Bush", {x + side * 3.9f, 0.0f, kZ + 1.5f}, &parent), BushModel()).castShadows = false;
   Tree(b, parent, i + 1000, {x - side * 1.5f, kZ - 5.5f}, 0.9f + 0.1f * static_cast<float>(i % 3));
 }
 
@@ -101,11 +104,11 @@ void BuildWorld1Surroundings(SceneBuilder& b) {
   Hedge(b, hedges, "HedgeRoadEast", {kRoadEast + 0.4f, kLot + 0.4f}, {kRoadEast + 0.4f, kLot + 20.4f});
   // A white picket fence between the street and the town's pavement, street lamps along it.
   Run(b, hedges, "StreetFence", {-kLot - 0.8f, -kLot - 0.3f}, {kLot + 0.8f, -kLot - 0.3f}, 0.8f, 0.15f, FenceModel(),
-      kFenceStretch);
+      kFenceStretch, false);
   GameObject& lamps = b.Object("StreetLamps", {}, &around);
   for (float x = -78.0f; x <= 78.0f; x += 12.0f) {
     if (x > kRoadWest - 1.0f && x < kRoadEast + 1.0f) continue;  // the truck's road
-    b.Look(b.Object("StreetLamp", {x, 0.0f, kTownRoadNorth + 0.6f}, &lamps), StreetLampModel());
+    b.Look(b.Object("StreetLamp", {x, 0.0f, kTownRoadNorth + 0.6f}, &lamps), StreetLampModel()).castShadows = false;
   }
 
   // Trees in the fields around, houses across the town road.
