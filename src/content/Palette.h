@@ -154,4 +154,45 @@ inline constexpr ProductionPalette kProduction{};
 
 // ---- Outdoors: trees, rocks, crops, aloe, bushes, the pond ---------------------------------
 
+// Greens from sunny lime to deep shade so trees side by side read apart, stones a little
+// warm, the neighbourhood's houses in soft sweet colours under strong roofs.
+struct OutdoorPalette {
+  glm::vec4 shade{0.40f, 0.58f, 0.32f, 1};  // the grass in a far tree's shade
+  glm::vec4 bark{0.52f, 0.36f, 0.22f, 1};
+  glm::vec4 leafLight{0.55f, 0.78f, 0.34f, 1};
+  glm::vec4 leaf{0.36f, 0.66f, 0.30f, 1};
+  glm::vec4 leafDeep{0.24f, 0.52f, 0.27f, 1};
+  glm::vec4 pine{0.20f, 0.47f, 0.30f, 1};
+  glm::vec4 stone{0.67f, 0.65f, 0.62f, 1};
+  glm::vec4 stoneWarm{0.76f, 0.70f, 0.62f, 1};
+  glm::vec4 gem{0.90f, 0.40f, 0.80f, 1};  // the glint that says a rock is worth mining
+  glm::vec4 herb{0.42f, 0.78f, 0.32f, 1};
+  glm::vec4 herbTip{0.70f, 0.90f, 0.40f, 1};
+  glm::vec4 mound{0.50f, 0.36f, 0.24f, 1};
+  glm::vec4 aloe{0.47f, 0.74f, 0.50f, 1};
+  glm::vec4 petalPink{0.98f, 0.58f, 0.70f, 1};
+  glm::vec4 petalYellow{1.00f, 0.86f, 0.35f, 1};
+  glm::vec4 hedge{0.25f, 0.54f, 0.27f, 1};
+  glm::vec4 hedgeTop{0.35f, 0.63f, 0.31f, 1};
+  glm::vec4 waterSurface{0.62f, 0.86f, 0.98f, 0.45f};  // over the pond's bed: the player wades
+  glm::vec4 lilyPad{0.38f, 0.70f, 0.34f, 1};
+  glm::vec4 reed{0.52f, 0.66f, 0.32f, 1};
+  glm::vec4 benchWood{0.78f, 0.54f, 0.32f, 1};
+  glm::vec4 ironwork{0.26f, 0.28f, 0.32f, 1};
+  glm::vec4 picket{0.98f, 0.97f, 0.93f, 1};
+  glm::vec4 lampPost{0.24f, 0.30f, 0.40f, 1};
+  glm::vec4 lampGlass{1.00f, 0.94f, 0.66f, 1};
+  glm::vec4 window{0.64f, 0.84f, 0.96f, 1};
+  glm::vec4 chimney{0.62f, 0.36f, 0.30f, 1};
+  // The houses' walls, roofs and doors (ModelRenderer tints 0, 1 and 2 of the house).
+  glm::vec4 walls[5]{{0.98f, 0.93f, 0.82f, 1},
+                     {0.99f, 0.82f, 0.72f, 1},
+                     {0.78f, 0.88f, 0.98f, 1},
+                     {1.00f, 0.94f, 0.62f, 1},
+                     {0.92f, 0.84f, 0.95f, 1}};
+  glm::vec4 roofs[3]{{0.80f, 0.34f, 0.30f, 1}, {0.40f, 0.46f, 0.62f, 1}, {0.90f, 0.55f, 0.30f, 1}};
+  glm::vec4 doors[3]{{0.55f, 0.34f, 0.22f, 1}, {0.85f, 0.30f, 0.34f, 1}, {0.28f, 0.40f, 0.70f, 1}};
+};
+inline constexpr OutdoorPalette kOutdoors{};
+
 }  // namespace clinic::content

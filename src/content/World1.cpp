@@ -15,6 +15,7 @@
 #include "content/Assets.h"
 #include "content/Content.h"
 #include "content/Icons.h"
+#include "content/OutdoorModels.h"
 #include "content/KeepInView.h"
 #include "content/ProductionModels.h"
 #include "content/SceneBuilder.h"
@@ -109,26 +110,48 @@ void BuildFloorPlan(SceneBuilder& b) {
   GameObject& furniture = b.Object("Furniture", {}, &level);
   b.Look(b.Solid("Rail", {-17.25f, 0, 5}, {4.5f, 0.9f, 0.6f}, 0, &furniture), RailModel());
   b.Look(b.Solid("TruckBay", {-17.5f, 0, -5}, {2.2f, 0.05f, 4.5f}, 0, &furniture), TruckBayModel()).castShadows = false;
-  b.Block("Bench", {-3, 0, -16.6f}, {2.0f, 0.5f, 0.6f}, kPalette.desk, 0, &furniture);
+  b.Look(b.Solid("Bench", {-3, 0, -16.6f}, {2.0f, 0.5f, 0.6f}, 0, &furniture), BenchModel());
 
   GameObject& outside = b.Object("Outside", {}, &level);
+  // Trees, rocks and crops stand as posts that walkers go round, drawn by their models.
+  const auto standing = [&](std::string name, glm::vec2 at, float radius, float height,
+                            const Model& look) -> GameObject& {
+    GameObject& o =
+        b.Post(std::move(name), {at.x, 0, at.y}, radius, height, kPalette.rock, PrimitiveShape::Cylinder, &outside);
+    b.scene().DestroyImmediate(*o.GetComponent<MeshRenderer>());
+    b.Look(o, look);
+    return o;
+  };
   const glm::vec2 trees[] = {{-17, 16}, {-14, 18}, {-11, 16}, {-8, 18.5f}, {-6.5f, 15.8f}};
   int i = 0;
   for (glm::vec2 t : trees) {
-    GameObject& tree = b.Post("Tree" + std::to_string(i++), {t.x, 0, t.y}, 0.35f, 2.0f, kPalette.bark,
-                              PrimitiveShape::Cylinder, &outside);
-    b.Shape(tree, PrimitiveShape::Cone, {2.2f, 2.6f, 2.2f}, kPalette.leaves, {0, 2.9f, 0});
+    standing("Tree" + std::to_string(i), t, 0.35f, 2.0f, TreeModel(i % kTreeVariants));
+    ++i;
   }
   const glm::vec2 rocks[] = {{-3, 16.5f}, {-1, 18.5f}, {1.5f, 16}, {3.5f, 18}};
   i = 0;
   for (glm::vec2 r : rocks) {
-    b.Post("Rock" + std::to_string(i++), {r.x, 0, r.y}, 0.7f, 1.0f, kPalette.rock, PrimitiveShape::Sphere, &outside);
+    standing("Rock" + std::to_string(i), r, 0.7f, 1.0f, RockModel(i % kRockVariants));
+    ++i;
   }
   i = 0;
   for (float x : {15.5f, 17.5f}) {
-    for (float z : {7.5f, 9.5f, 11.5f}) {
-      b.Post("Crop" + std::to_string(i++), {x, 0, z}, 0.3f, 0.6f, kPalette.leaves, PrimitiveShape::Sphere, &outside);
-    }
+    b.Patch("CropBed", {x - 0.55f, 6.8f}, {x + 0.55f, 12.2f}, kPalette.soil, 0.02f, &outside);
+    for (float z : {7.5f, 9.5f, 11.5f}) standing("Crop" + std::to_string(i++), {x, z}, 0.3f, 0.6f, CropModel());
+  }
+  // What walkers pass through: the pond's water, lily pads and rim of stones, the aloes
+  // by the garden and the bushes by the street and the crops.
+  b.Look(b.Object("PondDressing", {17, 0, 17}, &outside), PondModel());
+  i = 0;
+  for (glm::vec2 at : {glm::vec2(16.6f, -5.3f), glm::vec2(18.2f, -3.7f), glm::vec2(18.7f, -5.7f)}) {
+    b.Look(b.Object("Aloe" + std::to_string(i++), {at.x, 0, at.y}, &outside), AloeModel());
+  }
+  i = 0;
+  for (glm::vec2 at : {glm::vec2(-12, -15), glm::vec2(-6, -15), glm::vec2(6, -15), glm::vec2(12, -15),
+                       glm::vec2(14.5f, 8), glm::vec2(14.5f, 11)}) {
+    GameObject& bush = b.Object("Bush" + std::to_string(i++), {at.x, 0, at.y}, &outside);
+    if (at.x > 14.0f) bush.transform().SetLocalScale(glm::vec3(0.7f));  // small enough to keep out of the ward
+    b.Look(bush, BushModel());
   }
 
   GameObject& sun = b.Object("Sun", {0, 20, 0}, Maths::Euler({50, -30, 0}));

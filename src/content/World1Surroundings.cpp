@@ -1,7 +1,13 @@
 #include "content/World1Surroundings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
+#include "content/OutdoorModels.h"
+#include "content/Palette.h"
 #include "content/Tuning.h"
 #include "platform/base/Maths.h"
 
@@ -13,37 +19,55 @@ constexpr float kFar = 90.0f;      // the scenery reaches this far in every dire
 constexpr float kRoadWest = -20.0f, kRoadEast = -16.0f;  // the truck's road
 constexpr float kTownRoadNorth = -23.0f, kTownRoadSouth = -30.0f;
 
-// A hedge along the lot's edge from `from` to `to`: a solid green bank, lighter on top.
-void Hedge(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec2 from, glm::vec2 to) {
-  GameObject& hedge = b.Wall(name, from, to, kPalette.hedge, &parent, 1.1f, 0.8f);
-  b.Shape(hedge, PrimitiveShape::Box, {glm::length(to - from) + 0.9f, 0.12f, 0.9f}, kPalette.leaves,
-          {0.0f, 1.1f, 0.0f})
-      .castShadows = false;
+// A straight run of `look` stretches from `from` to `to` on the floor, on a solid footprint
+// `height` tall and `thickness` thick that walkers go round; each stretch is squeezed or
+// pulled a little so that whole stretches fill the run.
+GameObject& Run(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec2 from, glm::vec2 to,
+                float height, float thickness, const Model& look, float stretch, bool shadows) {
+  const glm::vec2 d = to - from;
+  const float length = glm::length(d);
+  const float yaw = glm::degrees(std::atan2(d.x, d.y)) - 90.0f;  // the run's length lies along its x
+  const glm::vec2 centre = (from + to) * 0.5f;
+  GameObject& run = b.Solid(name, {centre.x, 0.0f, centre.y}, {length + thickness, height, thickness}, yaw, &parent);
+  const int count = std::max(1, static_cast<int>(std::round(length / stretch)));
+  const float step = length / static_cast<float>(count);
+  for (int k = 0; k < count; ++k) {
+    const glm::vec2 at = from + d * ((static_cast<float>(k) + 0.5f) / static_cast<float>(count));
+    GameObject& piece = b.Object("Stretch", {at.x, 0.0f, at.y}, Maths::Euler({0.0f, yaw, 0.0f}), &run);
+    piece.transform().SetLocalScale({step / stretch, 1.0f, 1.0f});
+    b.Look(piece, look).castShadows = shadows;
+  }
+  return run;
 }
 
-// A tree of the countryside: trunk and a round crown.
+void Hedge(SceneBuilder& b, GameObject& parent, const std::string& name, glm::vec2 from, glm::vec2 to) {
+  Run(b, parent, name, from, to, 1.1f, 0.8f, HedgeModel(), kHedgeStretch, true);
+}
+
+// A tree of the countryside, its look picked by where it stands. Casting no shadow: the
+// town's trees and houses stand far more often in the sun's reach of the view than in the
+// view, and the shadow map would draw them every frame.
 void Tree(SceneBuilder& b, GameObject& parent, int i, glm::vec2 at, float size) {
   GameObject& tree = b.Object("FarTree" + std::to_string(i), {at.x, 0.0f, at.y}, &parent);
-  b.Shape(tree, PrimitiveShape::Cylinder, {0.35f * size, 1.6f * size, 0.35f * size}, kPalette.bark,
-          {0.0f, 0.8f * size, 0.0f});
-  b.Shape(tree, PrimitiveShape::Sphere, {2.2f * size, 2.0f * size, 2.2f * size},
-          i % 3 == 0 ? kPalette.hedge : kPalette.leaves, {0.0f, 2.3f * size, 0.0f});
+  tree.transform().SetLocalScale(glm::vec3(size));
+  b.Look(tree, FarTreeModel(VariantAt(at, kTreeVariants))).castShadows = false;
 }
 
-// A house across the town road: walls, a pitched roof of two slabs, a door and windows.
+// A house across the town road, facing it, with a bush by its door and a tree behind; the
+// colours and the width change from house to house.
 void House(SceneBuilder& b, GameObject& parent, int i, float x) {
-  const float width = 5.0f + static_cast<float>(i % 3);
-  GameObject& house = b.Object("House" + std::to_string(i), {x, 0.0f, -35.0f}, &parent);
-  b.Shape(house, PrimitiveShape::Box, {width, 3.2f, 5.0f}, i % 2 ? kPalette.house : kPalette.wall, {0.0f, 1.6f, 0.0f});
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject& slab = b.Object("Roof", {x, 3.9f, -35.0f + side * 1.3f}, Maths::Euler({side * 32.0f, 0.0f, 0.0f}),
-                                &house);
-    b.Shape(slab, PrimitiveShape::Box, {width + 0.4f, 0.2f, 3.2f}, kPalette.roof);
-  }
-  b.Shape(house, PrimitiveShape::Box, {1.0f, 2.0f, 0.1f}, kPalette.desk, {0.0f, 1.0f, 2.52f});
-  for (float wx : {-width * 0.3f, width * 0.3f}) {
-    b.Shape(house, PrimitiveShape::Box, {1.0f, 0.9f, 0.1f}, kPalette.water, {wx, 1.9f, 2.52f});
-  }
+  constexpr float kZ = -35.0f;
+  GameObject& house = b.Object("House" + std::to_string(i), {x, 0.0f, kZ}, &parent);
+  house.transform().SetLocalScale({(5.0f + static_cast<float>(i % 3)) / 6.0f, 1.0f, 1.0f});
+  ModelRenderer& look = b.Look(house, HouseModel());
+  look.castShadows = false;
+  look.tints[0] = kOutdoors.walls[i % 5];
+  look.tints[1] = kOutdoors.roofs[(i * 2 + i / 3) % 3];
+  look.tints[2] = kOutdoors.doors[(i + 1) % 3];
+  const float side = i % 2 ? 1.0f : -1.0f;
+  // Beside the house, not under it: the house is stretched to its width.
+  b.Look(b.Object("Bush", {x + side * 3.9f, 0.0f, kZ + 1.5f}, &parent), BushModel()).castShadows = false;
+  Tree(b, parent, i + 1000, {x - side * 1.5f, kZ - 5.5f}, 0.9f + 0.1f * static_cast<float>(i % 3));
 }
 
 }  // namespace
@@ -51,7 +75,12 @@ void House(SceneBuilder& b, GameObject& parent, int i, float x) {
 void BuildWorld1Surroundings(SceneBuilder& b) {
   GameObject& around = b.Object("Surroundings");
   // The land beyond the lot, just under the lot's floor so that the two never fight.
-  b.Patch("Countryside", {-kFar, -kFar}, {kFar, kFar}, kPalette.grass, -0.04f, &around);
+  // It stops at the lot's edge: under the lot it would only be drawn over, and it would
+  // cover the pond, whose water lies below it.
+  b.Patch("CountrysideNorth", {-kFar, kLot}, {kFar, kFar}, kPalette.grass, -0.04f, &around);
+  b.Patch("CountrysideSouth", {-kFar, -kFar}, {kFar, -kLot}, kPalette.grass, -0.04f, &around);
+  b.Patch("CountrysideWest", {-kFar, -kLot}, {-kLot, kLot}, kPalette.grass, -0.04f, &around);
+  b.Patch("CountrysideEast", {kLot, -kLot}, {kFar, kLot}, kPalette.grass, -0.04f, &around);
   // The truck's road runs on to the north and south, the town road crosses south of the
   // street, with a pavement between them and white dashes down its middle.
   // The first stretch north can be walked (the truck comes that way); a barrier ends it.
@@ -73,8 +102,14 @@ void BuildWorld1Surroundings(SceneBuilder& b) {
   Hedge(b, hedges, "HedgeEast", {kLot + 0.4f, -kLot - 0.4f}, {kLot + 0.4f, kLot + 0.4f});
   Hedge(b, hedges, "HedgeWest", {kRoadWest - 0.4f, -kLot - 0.4f}, {kRoadWest - 0.4f, kLot + 20.4f});
   Hedge(b, hedges, "HedgeRoadEast", {kRoadEast + 0.4f, kLot + 0.4f}, {kRoadEast + 0.4f, kLot + 20.4f});
-  // A low white fence between the street and the town's pavement.
-  b.Wall("StreetFence", {-kLot - 0.8f, -kLot - 0.3f}, {kLot + 0.8f, -kLot - 0.3f}, kPalette.lane, &hedges, 0.8f, 0.15f);
+  // A white picket fence between the street and the town's pavement, street lamps along it.
+  Run(b, hedges, "StreetFence", {-kLot - 0.8f, -kLot - 0.3f}, {kLot + 0.8f, -kLot - 0.3f}, 0.8f, 0.15f, FenceModel(),
+      kFenceStretch, false);
+  GameObject& lamps = b.Object("StreetLamps", {}, &around);
+  for (float x = -78.0f; x <= 78.0f; x += 12.0f) {
+    if (x > kRoadWest - 1.0f && x < kRoadEast + 1.0f) continue;  // the truck's road
+    b.Look(b.Object("StreetLamp", {x, 0.0f, kTownRoadNorth + 0.6f}, &lamps), StreetLampModel()).castShadows = false;
+  }
 
   // Trees in the fields around, houses across the town road.
   GameObject& scenery = b.Object("Scenery", {}, &around);
