@@ -39,20 +39,6 @@ int PrimitiveMesh::CapsuleParts(const glm::vec3& size, const glm::vec3& offset, 
   return 3;
 }
 
-uint16_t PrimitiveMesh::Add(const glm::vec3& position, const glm::vec3& normal) {
-  vertices.push_back(Vertex{position, normal});
-  return static_cast<uint16_t>(vertices.size() - 1);
-}
-
-void PrimitiveMesh::Triangle(uint16_t a, uint16_t b, uint16_t c) {
-  const glm::vec3& pa = vertices[a].position;
-  const glm::vec3 n = glm::cross(vertices[b].position - pa, vertices[c].position - pa);
-  if (glm::dot(n, n) < 1e-14f) return;
-  const glm::vec3 outward = vertices[a].normal + vertices[b].normal + vertices[c].normal;
-  if (glm::dot(n, outward) < 0.0f) std::swap(b, c);
-  indices.insert(indices.end(), {a, b, c});
-}
-
 void PrimitiveMesh::Quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
   Triangle(a, b, c);
   Triangle(a, c, d);

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/render/MeshData.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace clinic::sdl {
@@ -18,19 +19,11 @@ namespace clinic::sdl {
 // - Plane: the square from -0.5 to 0.5 in x and z at y 0, seen from above (+y) only.
 // - Capsule: drawn as parts (CapsuleParts); its own mesh is the sphere.
 //
-// Winding: cross(b - a, c - a) of every triangle (a, b, c) points out of the shape along
-// the vertex normals. The world is left-handed, so on the screen the outside of a face runs
-// clockwise: the renderer culls with glFrontFace(GL_CW).
-class PrimitiveMesh {
+// Winding as every MeshData's: cross(b - a, c - a) of every triangle (a, b, c) points out of
+// the shape along the vertex normals. The world is left-handed, so on the screen the outside
+// of a face runs clockwise: the renderer culls with glFrontFace(GL_CW).
+class PrimitiveMesh : public MeshData {
  public:
-  struct Vertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-  };
-
-  std::vector<Vertex> vertices;
-  std::vector<uint16_t> indices;  // three per triangle
-
   static PrimitiveMesh Build(PrimitiveShape shape);
 
   // A capsule of `size` centred at `offset` as a cylinder between two half-spheres: the
@@ -47,10 +40,6 @@ class PrimitiveMesh {
   static constexpr int kStacks = 8;     // sphere, pole to pole
 
  private:
-  uint16_t Add(const glm::vec3& position, const glm::vec3& normal);
-  // Appends the triangle, turned if needed so its winding agrees with its vertex normals;
-  // triangles without area are dropped.
-  void Triangle(uint16_t a, uint16_t b, uint16_t c);
   void Quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d);  // a b c d around the edge
   void BuildBox();
   void BuildSphere();

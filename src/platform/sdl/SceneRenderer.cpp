@@ -314,7 +314,6 @@ bool SceneRenderer::Init(const Options& options, TextCache& texts, Textures& tex
 
 void SceneRenderer::UploadMesh(uint32_t id, const void* vertices, size_t vertexBytes, const uint16_t* indices,
                                size_t indexCount) {
-  static_assert(sizeof(PrimitiveMesh::Vertex) == sizeof(MeshData::Vertex));
   if (meshes_.size() <= id) meshes_.resize(id + 1);
   GpuMesh& m = meshes_[id];
   glGenVertexArrays(1, &m.vao);
