@@ -160,9 +160,10 @@ const Model& SyrupModel() {
 }
 
 const Model& WasteModel() {
+  // Narrower than its box: the bags on a bed's plate lie in slots 0.3 across and 0.22 apart.
   static const Model m("Waste", [](Model& m) {
-    m.Blob({0.34f, 0.19f, 0.34f}, kSoftSeed, kSoftRoughness, {0.0f, 0.095f, 0.0f}, c.bag);
-    m.Blob({0.12f, 0.07f, 0.12f}, kSoftSeed, kSoftRoughness, {0.0f, 0.19f, 0.0f}, c.bag).Turn({0.0f, 45.0f, 30.0f});
+    m.Blob({0.3f, 0.17f, 0.3f}, kSoftSeed, kSoftRoughness, {0.0f, 0.085f, 0.0f}, c.bag);
+    m.Blob({0.1f, 0.06f, 0.1f}, kSoftSeed, kSoftRoughness, {0.0f, 0.185f, 0.0f}, c.bag).Turn({0.0f, 45.0f, 0.0f});
   });
   return m;
 }

@@ -28,7 +28,7 @@ const clinic::Model& BandageModel();
 const clinic::Model& PillModel();
 // A purple bottle with a neck, a white label and cap. 0.28 × 0.32 × 0.28.
 const clinic::Model& SyrupModel();
-// A tied grey bag. 0.34 × 0.24 × 0.34.
+// A tied grey bag. 0.34 × 0.24 × 0.34, kept to 0.3 × 0.22 × 0.3 to fit a plate.
 const clinic::Model& WasteModel();
 // A crumpled paper ball. 0.3 × 0.24 × 0.3.
 const clinic::Model& LitterModel();
