@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/ItemModels.h"
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
 #include "platform/physics/SphereCollider.h"
@@ -13,41 +14,34 @@
 namespace clinic::content {
 namespace {
 
-// How one kind looks when it flies, lies in a pile or rides on a carried stack: a small
-// shape or two on the visual's first child, `height` tall in the column.
+// How one kind looks when it flies, lies in a pile or rides on a carried stack: its model on
+// the visual's first child, standing in a box of `size` (`height` tall in the column).
 struct ItemLook {
   std::string_view kind;
-  PrimitiveShape shape;
+  const Model& (*model)();
   glm::vec3 size;
-  glm::vec4 color;
-  glm::vec4 accent;  // a band or cap, drawn a little larger; alpha 0 for none
-  int pool;          // instances made up front
+  int pool;  // instances made up front
 };
 
 constexpr ItemLook kLooks[] = {
-    {"Cash", PrimitiveShape::Box, {0.45f, 0.06f, 0.25f}, {0.36f, 0.72f, 0.36f, 1}, {0.9f, 0.95f, 0.85f, 1}, 8},
-    {"Gem", PrimitiveShape::Sphere, {0.3f, 0.3f, 0.3f}, {0.35f, 0.65f, 0.98f, 1}, {0, 0, 0, 0}, 4},
-    {"Wood", PrimitiveShape::Cylinder, {0.22f, 0.5f, 0.22f}, {0.55f, 0.36f, 0.2f, 1}, {0, 0, 0, 0}, 4},
-    {"Aloe", PrimitiveShape::Cone, {0.3f, 0.4f, 0.3f}, {0.4f, 0.75f, 0.45f, 1}, {0, 0, 0, 0}, 4},
-    {"Gauze", PrimitiveShape::Cylinder, {0.34f, 0.26f, 0.34f}, {0.97f, 0.97f, 0.95f, 1}, {0.75f, 0.8f, 0.85f, 1}, 8},
-    {"Herb", PrimitiveShape::Sphere, {0.36f, 0.26f, 0.36f}, {0.35f, 0.7f, 0.3f, 1}, {0, 0, 0, 0}, 8},
-    {"Vial", PrimitiveShape::Cylinder, {0.2f, 0.3f, 0.2f}, {0.55f, 0.8f, 0.95f, 1}, {0.3f, 0.4f, 0.8f, 1}, 8},
-    {"Bandage", PrimitiveShape::Box, {0.42f, 0.26f, 0.3f}, {0.98f, 0.85f, 0.8f, 1}, {0.9f, 0.3f, 0.3f, 1}, 12},
-    {"Pill", PrimitiveShape::Box, {0.4f, 0.24f, 0.28f}, {0.98f, 0.72f, 0.25f, 1}, {1, 1, 1, 1}, 12},
-    {"Syrup", PrimitiveShape::Cylinder, {0.28f, 0.32f, 0.28f}, {0.62f, 0.35f, 0.75f, 1}, {0.95f, 0.95f, 0.95f, 1}, 12},
-    {"Waste", PrimitiveShape::Box, {0.34f, 0.24f, 0.34f}, {0.55f, 0.55f, 0.5f, 1}, {0, 0, 0, 0}, 8},
-    {"Litter", PrimitiveShape::Sphere, {0.3f, 0.24f, 0.3f}, {0.7f, 0.62f, 0.48f, 1}, {0, 0, 0, 0}, 8},
+    {"Cash", CashNoteModel, {0.45f, 0.06f, 0.25f}, 8},
+    {"Gem", GemModel, {0.3f, 0.3f, 0.3f}, 4},
+    {"Wood", WoodModel, {0.22f, 0.5f, 0.22f}, 4},
+    {"Aloe", AloeCuttingModel, {0.3f, 0.4f, 0.3f}, 4},
+    {"Gauze", GauzeModel, {0.34f, 0.26f, 0.34f}, 8},
+    {"Herb", HerbModel, {0.36f, 0.26f, 0.36f}, 8},
+    {"Vial", VialModel, {0.2f, 0.3f, 0.2f}, 8},
+    {"Bandage", BandageModel, {0.42f, 0.26f, 0.3f}, 12},
+    {"Pill", PillModel, {0.4f, 0.24f, 0.28f}, 12},
+    {"Syrup", SyrupModel, {0.28f, 0.32f, 0.28f}, 12},
+    {"Waste", WasteModel, {0.34f, 0.24f, 0.34f}, 8},
+    {"Litter", LitterModel, {0.3f, 0.24f, 0.3f}, 8},
 };
 
-// The figure: the kind's shape standing on the node's origin, with its accent band.
+// The figure: the kind's model standing on the node's origin.
 GameObject& Graphic(SceneBuilder& b, GameObject& root, const ItemLook& look) {
   GameObject& graphic = b.Object("Graphic", {}, &root);
-  b.Shape(graphic, look.shape, look.size, look.color, {0.0f, look.size.y * 0.5f, 0.0f});
-  if (look.accent.w > 0.0f) {
-    const glm::vec3 band{look.size.x * 1.04f, look.size.y * 0.3f, look.size.z * 1.04f};
-    b.Shape(graphic, look.shape == PrimitiveShape::Sphere ? PrimitiveShape::Box : look.shape, band, look.accent,
-            {0.0f, look.size.y * 0.5f, 0.0f});
-  }
+  b.Look(graphic, look.model());
   return graphic;
 }
 

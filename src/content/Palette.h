@@ -195,4 +195,42 @@ struct OutdoorPalette {
 };
 inline constexpr OutdoorPalette kOutdoors{};
 
+// ---- Items -----------------------------------------------------------------------------------
+
+// The items carried in stacks, thrown and piled: each kind keeps one colour of its own that
+// reads across the room, with a second colour for its label, cap or mark.
+struct ItemPalette {
+  // The cash note: green with a pale band and a dark mark.
+  glm::vec4 note{0.36f, 0.72f, 0.36f, 1};
+  glm::vec4 noteBand{0.88f, 0.95f, 0.82f, 1};
+  glm::vec4 noteMark{0.20f, 0.48f, 0.24f, 1};
+  glm::vec4 gem{0.35f, 0.62f, 0.98f, 1};
+  glm::vec4 gemTable{0.75f, 0.88f, 1.00f, 1};
+  glm::vec4 bark{0.52f, 0.34f, 0.19f, 1};
+  glm::vec4 sapwood{0.93f, 0.78f, 0.55f, 1};
+  glm::vec4 aloe{0.42f, 0.74f, 0.40f, 1};
+  glm::vec4 gauze{0.98f, 0.98f, 0.96f, 1};
+  glm::vec4 gauzeCore{0.70f, 0.74f, 0.80f, 1};
+  glm::vec4 herb{0.30f, 0.62f, 0.24f, 1};
+  glm::vec4 herbLight{0.56f, 0.80f, 0.34f, 1};
+  glm::vec4 stalk{0.80f, 0.66f, 0.40f, 1};
+  // The vial: pale glass, a rose liquid, a blue cap.
+  glm::vec4 glass{0.80f, 0.90f, 0.98f, 1};
+  glm::vec4 vialLiquid{0.94f, 0.42f, 0.50f, 1};
+  glm::vec4 vialCap{0.28f, 0.38f, 0.82f, 1};
+  // The bandage pack: a white box with a red cross.
+  glm::vec4 pack{0.99f, 0.95f, 0.92f, 1};
+  glm::vec4 cross{0.90f, 0.22f, 0.24f, 1};
+  // The pill bottle: amber with a white cap.
+  glm::vec4 amber{0.96f, 0.62f, 0.18f, 1};
+  glm::vec4 cap{0.99f, 0.99f, 0.99f, 1};
+  // The syrup bottle: purple with a white label and cap.
+  glm::vec4 syrup{0.60f, 0.32f, 0.76f, 1};
+  glm::vec4 label{0.97f, 0.96f, 0.92f, 1};
+  // The trash: a tied grey bag, a crumpled paper ball.
+  glm::vec4 bag{0.46f, 0.47f, 0.50f, 1};
+  glm::vec4 paper{0.93f, 0.89f, 0.78f, 1};
+};
+inline constexpr ItemPalette kItems{};
+
 }  // namespace clinic::content
