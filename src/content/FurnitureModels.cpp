@@ -285,4 +285,24 @@ const Model& HealingGardenModel() {
   return m;
 }
 
+const Model& WallWindowModel() {
+  static const Model m("WallWindow", [](Model& m) {
+    m.Add(PrimitiveShape::Box, {1.4f, 1.0f, 0.06f}, {0.0f, 0.0f, 0.0f}, c.windowFrame);
+    m.Add(PrimitiveShape::Box, {1.24f, 0.84f, 0.04f}, {0.0f, 0.0f, -0.04f}, c.glass).NoShadow();
+    m.Add(PrimitiveShape::Box, {0.06f, 0.84f, 0.02f}, {0.0f, 0.0f, -0.065f}, c.windowFrame).NoShadow();
+    m.Add(PrimitiveShape::Box, {1.24f, 0.06f, 0.02f}, {0.0f, 0.08f, -0.065f}, c.windowFrame).NoShadow();
+    m.Add(PrimitiveShape::Box, {1.5f, 0.06f, 0.12f}, {0.0f, -0.53f, -0.03f}, c.windowFrame);
+  });
+  return m;
+}
+
+const Model& ClinicSignModel() {
+  static const Model m("ClinicSign", [](Model& m) {
+    m.Add(PrimitiveShape::Cylinder, {1.2f, 0.06f, 1.2f}, {}, c.signDisc).Turn({90.0f, 0.0f, 0.0f});
+    m.Add(PrimitiveShape::Box, {0.8f, 0.26f, 0.04f}, {0.0f, 0.0f, -0.04f}, c.signCross).NoShadow();
+    m.Add(PrimitiveShape::Box, {0.26f, 0.8f, 0.04f}, {0.0f, 0.0f, -0.04f}, c.signCross).NoShadow();
+  });
+  return m;
+}
+
 }  // namespace clinic::content

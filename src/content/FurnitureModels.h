@@ -44,6 +44,12 @@ const Model& TrashCanModel();
 
 // A lobby planter: a long pot of bushes and flowers, 1.4 wide.
 const Model& PlanterModel();
+// A window set into a wall, seen from the room: a white frame round sky-blue glass with a
+// cross bar and a sill, 1.4 wide and 1.0 high, centred on its node, facing −z, 0.12 deep.
+const Model& WallWindowModel();
+// The clinic's sign on a wall: a white disc with a green cross, 1.2 across, facing −z.
+const Model& ClinicSignModel();
+
 // The healing garden, centred on its node: a lawn of 3 × 4 with a fountain in the middle,
 // two benches on the west side and flower beds on the east.
 const Model& HealingGardenModel();

@@ -98,6 +98,13 @@ struct FurniturePalette {
   glm::vec4 water{0.36f, 0.66f, 0.90f, 1};
   glm::vec4 benchWood{0.76f, 0.54f, 0.34f, 1};
   glm::vec4 benchFrame{0.30f, 0.31f, 0.35f, 1};
+  // The building: windows of sky-blue glass in white frames, the clinic's green cross, the
+  // welcome mat at the entrance.
+  glm::vec4 windowFrame{1.00f, 1.00f, 1.00f, 1};
+  glm::vec4 glass{0.62f, 0.82f, 0.96f, 1};
+  glm::vec4 signDisc{1.00f, 1.00f, 1.00f, 1};
+  glm::vec4 signCross{0.22f, 0.72f, 0.42f, 1};
+  glm::vec4 welcomeMat{0.36f, 0.50f, 0.78f, 1};
 };
 inline constexpr FurniturePalette kFurniture{};
 

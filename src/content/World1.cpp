@@ -14,6 +14,7 @@
 #include "camera/Sequence_MoveTo.h"
 #include "content/Assets.h"
 #include "content/Content.h"
+#include "content/FurnitureModels.h"
 #include "content/Icons.h"
 #include "content/OutdoorModels.h"
 #include "content/KeepInView.h"
@@ -105,6 +106,16 @@ void BuildFloorPlan(SceneBuilder& b) {
   wall("WestWall", {-16, -14}, {-16, 14});
   wall("EastWall_S", {14, -14}, {14, 0.5f});  // garden door z 0.5…4.5
   wall("EastWall_N", {14, 4.5f}, {14, 14});
+  // Windows high along the inside of the tall walls, the clinic's cross on the wall
+  // beside the back door, a welcome mat inside the entrance.
+  const auto window = [&](glm::vec3 at, float yaw) {
+    b.Look(b.Object("Window", at, Maths::Euler({0, yaw, 0}), &walls), WallWindowModel());
+  };
+  for (float x : {-13.0f, -9.0f, -5.0f, 4.5f, 8.0f, 11.5f}) window({x, 2.15f, 13.84f}, 0.0f);
+  for (float z : {-9.0f, -3.0f, 9.5f}) window({-15.84f, 2.15f, z}, -90.0f);
+  for (float z : {-9.0f, -4.5f, 9.5f}) window({13.84f, 2.15f, z}, 90.0f);
+  b.Look(b.Object("ClinicSign", {-3.0f, 2.2f, 13.82f}, &walls), ClinicSignModel());
+  b.Patch("WelcomeMat", {-11.0f, -13.6f}, {-7.0f, -12.2f}, kFurniture.welcomeMat, 0.015f, &level);
 
   // The furniture, where it will stand.
   GameObject& furniture = b.Object("Furniture", {}, &level);
