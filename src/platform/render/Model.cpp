@@ -31,6 +31,7 @@ const std::vector<Model::Part>& Model::parts() const {
     author_(const_cast<Model&>(*this));
     authoring_ = false;
     authored_ = true;
+    for (const Part& p : parts_) radius_ = std::max(radius_, glm::length(p.offset) + 0.5f * glm::length(p.size));
   }
   return parts_;
 }
@@ -99,9 +100,8 @@ void Model::Include(const Model& other, const glm::vec3& offset, const glm::quat
 }
 
 float Model::radius() const {
-  float r = 0.0f;
-  for (const Part& p : parts()) r = std::max(r, glm::length(p.offset) + 0.5f * glm::length(p.size));
-  return r;
+  parts();
+  return radius_;
 }
 
 }  // namespace clinic

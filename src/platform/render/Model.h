@@ -74,7 +74,8 @@ class Model {
   void Include(const Model& other, const glm::vec3& offset, const glm::quat& rotation = glm::identity<glm::quat>(),
                float scale = 1.0f);
 
-  // The ball around the model's origin that holds every part.
+  // The ball around the model's origin that holds every part (worked out once, when the
+  // model is authored).
   float radius() const;
 
  private:
@@ -83,6 +84,7 @@ class Model {
   mutable std::vector<Part> parts_;
   mutable bool authored_ = false;
   mutable bool authoring_ = false;
+  mutable float radius_ = 0.0f;
   static inline uint64_t partsAsked_ = 0;
 };
 
