@@ -54,6 +54,7 @@
 #include "production/ItemHoarder.h"
 #include "production/ItemHoarder_UI.h"
 #include "production/ItemShelf.h"
+#include "ui/ProximityScaler.h"
 #include "production/MaterialTiling.h"
 #include "production/PickupItemSpawner.h"
 #include "production/PointHolder.h"
@@ -305,12 +306,18 @@ UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   zone.radius = kPadRadius - kMotor.radius;
   zone.height = 2.0f;
   zone.center = {0.0f, 1.0f, 0.0f};
-  b.Shape(content, PrimitiveShape::Cylinder, {2.0f * kPadRadius, 0.04f, 2.0f * kPadRadius}, {0.98f, 0.85f, 0.25f, 1},
+  // The drawn disc grows a little while the player stands on it (the zone keeps its size).
+  GameObject& disc = b.Object("Disc", s.place.pad, &content);
+  b.Shape(disc, PrimitiveShape::Cylinder, {2.0f * kPadRadius, 0.04f, 2.0f * kPadRadius}, {0.98f, 0.85f, 0.25f, 1},
           {0.0f, 0.02f, 0.0f})
       .castShadows = false;
-  b.Shape(content, PrimitiveShape::Cylinder, {1.55f, 0.05f, 1.55f}, {1.0f, 0.93f, 0.62f, 1}, {0.0f, 0.025f, 0.0f})
+  b.Shape(disc, PrimitiveShape::Cylinder, {1.55f, 0.05f, 1.55f}, {1.0f, 0.93f, 0.62f, 1}, {0.0f, 0.025f, 0.0f})
       .castShadows = false;
-  GameObject& fill = b.Object("Fill", s.place.pad + glm::vec3(0.0f, 0.045f, 0.0f), &content);  // just above the pad
+  ProximityScaler& grow = disc.AddComponent<ProximityScaler>();
+  grow.playerRef = &Asset<ScriptableTransform>("Player");
+  grow.BoxSize = {2.0f * kPadRadius, 2.0f * kPadRadius};
+  grow.SizeIncreaseAmount = 0.15f;
+  GameObject& fill = b.Object("Fill", s.place.pad + glm::vec3(0.0f, 0.045f, 0.0f), &disc);  // just above the pad
   b.Shape(fill, PrimitiveShape::Cylinder, {1.5f, 0.04f, 1.5f}, {0.35f, 0.75f, 0.4f, 1}).castShadows = false;
   fill.transform().SetLocalScale({0.0f, 1.0f, 0.0f});
 

@@ -15,6 +15,7 @@
 #include "content/Content.h"
 #include "core/LevelLoad.h"
 #include "core/ScriptableEvent.h"
+#include "economy/UnlockableArea.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/input/Input.h"
@@ -218,6 +219,33 @@ TEST_F(World1Test, NoTwoFloorLayersShareAPlane) {
           << a.name << " and " << b.name << " lie in one plane at y " << a.y << " where they overlap";
     }
   }
+}
+
+// A pad's disc grows while the player stands on it and settles back after; its paying zone
+// keeps its size throughout.
+TEST_F(World1Test, APadsDiscGrowsUnderThePlayer) {
+  Prefs::SetInt("SeenIntro", 0);
+  Launch();
+  Seconds(0.5f);
+  UnlockableArea* pad = nullptr;
+  for (UnlockableArea* a : engine->scene().FindObjectsOfType<UnlockableArea>()) {
+    if (a->content && a->content->activeInHierarchy()) pad = a;
+  }
+  ASSERT_NE(pad, nullptr) << "no pad on sale at the start";
+  Transform* disc = pad->content->transform().Find("Disc");
+  ASSERT_NE(disc, nullptr);
+  const glm::vec3 zone = pad->content->transform().localScale();
+  GameObject* player = Find("Player");
+  ASSERT_NE(player, nullptr);
+  const glm::vec3 away = player->transform().position();
+  EXPECT_FLOAT_EQ(disc->localScale().x, 1.0f);
+  player->transform().SetPosition(pad->content->transform().position());
+  Seconds(0.05f);
+  EXPECT_GT(disc->localScale().x, 1.0f);
+  EXPECT_EQ(pad->content->transform().localScale(), zone) << "the zone does not grow";
+  player->transform().SetPosition(away);
+  Seconds(1.0f);
+  EXPECT_FLOAT_EQ(disc->localScale().x, 1.0f);
 }
 
 TEST_F(World1Test, TheStartScreenTapOpensTheLoadingScreenWhichOpensTheWorld) {

@@ -1,0 +1,167 @@
+// The small pieces of world feedback: the pad that grows under the player, the picture that
+// fades in and out, the label that follows a shared number.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "core/ScriptableInt.h"
+#include "core/ScriptableTransform.h"
+#include "platform/base/Maths.h"
+#include "platform/base/Statics.h"
+#include "platform/interface/Text.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "ui/AlphaSetter.h"
+#include "ui/ProximityScaler.h"
+#include "ui/TextSet_int.h"
+
+namespace clinic {
+namespace {
+
+class FeedbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Statics::ResetAll();
+    AssetRegistry::Instance().Clear();
+    engine = std::make_unique<Engine>();
+  }
+  void TearDown() override {
+    engine.reset();
+    AssetRegistry::Instance().Clear();
+    Statics::ResetAll();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
+  }
+  GameObject& Make(const char* name, glm::vec3 at = glm::vec3(0.0f)) {
+    GameObject& o = engine->scene().CreateObject(name);
+    o.transform().SetPosition(at);
+    return o;
+  }
+
+  std::unique_ptr<Engine> engine;
+};
+
+// The pad grows towards its start size plus the increase while the player is in its box,
+// eases there and lands on it exactly, and shrinks back once the player leaves.
+TEST_F(FeedbackTest, APadGrowsWhileThePlayerStandsOnItAndShrinksAfter) {
+  ScriptableTransform& playerRef = AssetRegistry::Instance().Add<ScriptableTransform>("Player");
+  GameObject& player = Make("Player", {10, 0, 0});
+  playerRef.SetTransform(&player.transform());
+  GameObject& pad = Make("Pad", {3, 0, 3});
+  ProximityScaler& scaler = pad.AddComponent<ProximityScaler>();
+  scaler.playerRef = &playerRef;
+  scaler.BoxSize = {2, 2};
+  Frames(2);
+  EXPECT_FALSE(scaler.inside());
+  EXPECT_FLOAT_EQ(pad.transform().localScale().x, 1.0f);
+
+  player.transform().SetPosition({3.5f, 0, 2.6f});
+  float last = 1.0f;
+  bool snapped = false;
+  for (int i = 0; i < 60 && !snapped; ++i) {
+    Frames(1);
+    const float x = pad.transform().localScale().x;
+    EXPECT_GE(x, last) << "it only grows while the player stays";
+    last = x;
+    snapped = x == 1.2f;
+  }
+  EXPECT_TRUE(scaler.inside());
+  ASSERT_TRUE(snapped) << "lands on 1.2 exactly, got " << last;
+  EXPECT_FLOAT_EQ(pad.transform().localScale().z, 1.2f);
+
+  player.transform().SetPosition({6, 0, 3});
+  Frames(60);
+  EXPECT_FLOAT_EQ(pad.transform().localScale().x, 1.0f);
+  player.transform().SetPosition({3, 0, 3});
+  Frames(3);
+  scaler.ResetSize();
+  EXPECT_FLOAT_EQ(pad.transform().localScale().x, 1.0f) << "a reset is at once";
+}
+
+// The box is the centre's own: a long box turned a quarter round reaches along the world's
+// z, the offset moves it along the world's axes, and without a published player the
+// world's origin counts as where the player is.
+TEST_F(FeedbackTest, APadsBoxFollowsItsCentresTurnAndOffset) {
+  ScriptableTransform& playerRef = AssetRegistry::Instance().Add<ScriptableTransform>("Player");
+  GameObject& player = Make("Player");
+  GameObject& centre = Make("Centre", {0, 0, 0});
+  centre.transform().SetRotation(Maths::Euler({0, 90, 0}));
+  GameObject& pad = Make("Pad");
+  ProximityScaler& scaler = pad.AddComponent<ProximityScaler>();
+  scaler.CenterPoint = Ref<Transform>(&centre.transform());
+  scaler.BoxSize = {6, 1};  // 6 along the centre's x, which is the world's -z
+  const struct {
+    glm::vec3 player;
+    glm::vec2 offset;
+    bool published;
+    bool inside;
+  } cases[] = {
+      {{0, 0, 2.5f}, {0, 0}, true, true},   {{2.5f, 0, 0}, {0, 0}, true, false},
+      {{0, 0, -2.9f}, {0, 0}, true, true},  {{5, 0, 2}, {5, 0}, true, true},
+      {{0, 0, 2}, {5, 0}, true, false},     {{0, 0, 0}, {0, 0}, false, true},
+      {{0, 0, 0}, {0, 4}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "player " << c.player.x << "," << c.player.z << " offset " << c.offset.x
+                                    << "," << c.offset.y << (c.published ? "" : " unpublished"));
+    player.transform().SetPosition(c.player);
+    playerRef.SetTransform(c.published ? &player.transform() : nullptr);
+    scaler.playerRef = &playerRef;
+    scaler.Offset = c.offset;
+    Frames(1);
+    EXPECT_EQ(scaler.inside(), c.inside);
+  }
+}
+
+// A picture stays clear until first shown, fades in at its speed keeping its colour, and
+// out again to its lowest alpha.
+TEST_F(FeedbackTest, APictureFadesInAtItsSpeedAndOutToItsLowest) {
+  GameObject& o = Make("Picture");
+  SpriteRenderer& sprite = o.AddComponent<SpriteRenderer>();
+  sprite.color = {0.2f, 0.4f, 0.6f, 1.0f};
+  AlphaSetter& fade = o.AddComponent<AlphaSetter>();
+  fade.target = Ref<SpriteRenderer>(&sprite);
+  fade.SwitchSpeed = 2.0f;
+  fade.MinAlpha = 0.25f;
+  Frames(10);
+  EXPECT_EQ(sprite.color.w, 0.0f) << "clear until first shown";
+  fade.Activate(true);
+  Frames(27);  // 0.45 s
+  EXPECT_GT(sprite.color.w, 0.8f);
+  EXPECT_LT(sprite.color.w, 1.0f);
+  Frames(4);
+  EXPECT_EQ(sprite.color.w, 1.0f) << "fully shown after half a second";
+  EXPECT_FLOAT_EQ(sprite.color.x, 0.2f);
+  EXPECT_FLOAT_EQ(sprite.color.z, 0.6f);
+  fade.Activate(false);
+  Frames(60);
+  EXPECT_FLOAT_EQ(sprite.color.w, 0.25f);
+}
+
+// A label shows the shared number plus its offset from the first frame and follows every
+// change; once the label is gone, changes reach nobody.
+TEST_F(FeedbackTest, ALabelFollowsItsSharedNumberUntilItGoes) {
+  ScriptableInt& level = AssetRegistry::Instance().Add<ScriptableInt>("PlayerLevel");
+  level.SetInitialValue(3);
+  GameObject& o = Make("LevelLabel");
+  Text& text = o.AddComponent<Text>();
+  TextSet_int& label = o.AddComponent<TextSet_int>();
+  label.target = &level;
+  label.offset = 1;
+  Frames(1);
+  EXPECT_EQ(text.text, "4");
+  level.SetValue(9);
+  EXPECT_EQ(text.text, "10");
+  engine->scene().Destroy(o);
+  Frames(1);
+  level.SetValue(20);  // nothing listens any more
+  EXPECT_FALSE(level.ValueChangeEvent.HasListeners());
+}
+
+}  // namespace
+}  // namespace clinic
