@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -16,6 +17,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "ui/AlphaSetter.h"
+#include "ui/GlowManager.h"
 #include "ui/ProximityScaler.h"
 #include "ui/TextSet_int.h"
 
@@ -161,6 +163,67 @@ TEST_F(FeedbackTest, ALabelFollowsItsSharedNumberUntilItGoes) {
   Frames(1);
   level.SetValue(20);  // nothing listens any more
   EXPECT_FALSE(level.ValueChangeEvent.HasListeners());
+}
+
+}  // namespace
+}  // namespace clinic
+
+namespace clinic {
+namespace {
+
+class GlowTest : public FeedbackTest {
+ protected:
+  void SetUp() override {
+    FeedbackTest::SetUp();
+    glow = &Make("Glow").AddComponent<GlowManager>();
+    glow->glowCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);  // full strength for a second
+    glow->colorGlow = {0.5f, 0.5f, 0.0f};
+    mesh = &Make("Machine").AddComponent<MeshRenderer>();
+    mesh->SetColor("_EmissionColor", {0.1f, 0.0f, 0.0f, 1.0f});
+    model = &Make("Bed").AddComponent<ModelRenderer>();
+  }
+  float MeshGlow() const { return mesh->GetColor("_EmissionColor").y; }
+
+  GlowManager* glow = nullptr;
+  MeshRenderer* mesh = nullptr;
+  ModelRenderer* model = nullptr;
+};
+
+// Things glow for the curve's length (shorter at a higher time multiplier) and get their
+// own glow back exactly at the end.
+TEST_F(GlowTest, ThingsGlowForTheCurvesLengthThenGetTheirOwnGlowBack) {
+  glow->Glow(std::vector<MeshRenderer*>{mesh}, GlowType::Color);
+  glow->Glow(std::vector<ModelRenderer*>{model}, GlowType::Color, 2.0f);
+  Frames(3);
+  EXPECT_FLOAT_EQ(MeshGlow(), 0.5f);
+  EXPECT_FLOAT_EQ(mesh->GetColor("_EmissionColor").x, 0.6f) << "on top of its own";
+  EXPECT_FLOAT_EQ(model->emission.x, 0.5f);
+  Frames(30);  // 0.55 s: the faster glow is over
+  EXPECT_EQ(model->emission, glm::vec3(0.0f));
+  EXPECT_FLOAT_EQ(MeshGlow(), 0.5f);
+  Frames(31);
+  EXPECT_EQ(mesh->GetColor("_EmissionColor"), glm::vec4(0.1f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(glow->glowing(), 0u);
+}
+
+// Glowing again while glowing follows the newer glow and still ends on the thing's own
+// glow; a thing destroyed meanwhile is skipped; a glow that cannot advance ends at once.
+TEST_F(GlowTest, ARepeatedGlowKeepsTheOwnGlowAndGoneOrStuckGlowsEnd) {
+  glow->Glow(std::vector<MeshRenderer*>{mesh}, GlowType::Color);
+  Frames(30);
+  glow->Glow(std::vector<MeshRenderer*>{mesh}, GlowType::Fresnel);
+  glow->Glow(std::vector<ModelRenderer*>{model}, GlowType::Color);
+  engine->scene().Destroy(model->gameObject());
+  Frames(40);  // the first glow's end does not reset what the second drives
+  EXPECT_FLOAT_EQ(mesh->GetColor("_EmissionColor").z, glow->fresnelGlow.z);
+  Frames(30);
+  EXPECT_EQ(mesh->GetColor("_EmissionColor"), glm::vec4(0.1f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(glow->glowing(), 0u);
+
+  glow->Glow(std::vector<MeshRenderer*>{mesh}, GlowType::Color, 0.0f);
+  Frames(2);
+  EXPECT_EQ(mesh->GetColor("_EmissionColor"), glm::vec4(0.1f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(glow->glowing(), 0u);
 }
 
 }  // namespace
