@@ -305,4 +305,72 @@ const Model& ClinicSignModel() {
   return m;
 }
 
+const Model& WaitingSeatsModel() {
+  static const Model m("WaitingSeats", [](Model& m) {
+    m.Add(PrimitiveShape::Box, {2.1f, 0.06f, 0.08f}, {0.0f, 0.38f, 0.0f}, c.seatFrame);  // the beam
+    for (float x : {-0.9f, 0.9f}) {
+      m.Add(PrimitiveShape::Box, {0.06f, 0.4f, 0.5f}, {x, 0.2f, 0.0f}, c.seatFrame);
+    }
+    for (float x : {-0.7f, 0.0f, 0.7f}) {
+      m.BevelBox({0.62f, 0.1f, 0.5f}, 0.03f, {x, 0.46f, 0.0f}, c.seatCushion);
+      m.BevelBox({0.62f, 0.48f, 0.08f}, 0.03f, {x, 0.78f, 0.24f}, c.seatCushion).Turn({-8.0f, 0.0f, 0.0f});
+    }
+  });
+  return m;
+}
+
+const Model& PosterModel() {
+  static const Model m("Poster", [](Model& m) {
+    m.Add(PrimitiveShape::Box, {0.9f, 1.2f, 0.04f}, {}, c.windowFrame);
+    m.Add(PrimitiveShape::Box, {0.8f, 1.1f, 0.02f}, {0.0f, 0.0f, -0.025f}, c.posterPaper).NoShadow();
+    // A heart of two rounds and a point, over a leaf: take care of yourself.
+    for (float x : {-0.1f, 0.1f}) {
+      m.Add(PrimitiveShape::Cylinder, {0.24f, 0.02f, 0.24f}, {x, 0.22f, -0.04f}, c.posterHeart)
+          .Turn({90.0f, 0.0f, 0.0f})
+          .NoShadow();
+    }
+    m.Add(PrimitiveShape::Box, {0.24f, 0.24f, 0.02f}, {0.0f, 0.11f, -0.04f}, c.posterHeart).Turn({0.0f, 0.0f, 45.0f}).NoShadow();
+    m.Add(PrimitiveShape::Box, {0.5f, 0.06f, 0.02f}, {0.0f, -0.2f, -0.04f}, c.posterLeaf).NoShadow();
+    m.Add(PrimitiveShape::Box, {0.36f, 0.06f, 0.02f}, {0.0f, -0.32f, -0.04f}, c.posterLeaf).NoShadow();
+  });
+  return m;
+}
+
+const Model& WallTvModel() {
+  static const Model m("WallTv", [](Model& m) {
+    m.BevelBox({1.4f, 0.85f, 0.08f}, 0.03f, {}, c.tvCase);
+    m.Add(PrimitiveShape::Box, {1.28f, 0.73f, 0.02f}, {0.0f, 0.0f, -0.045f}, c.tvPicture).NoShadow();
+    m.Add(PrimitiveShape::Cylinder, {0.9f, 0.02f, 0.5f}, {-0.15f, -0.28f, -0.06f}, c.tvHill)
+        .Turn({90.0f, 0.0f, 0.0f})
+        .NoShadow();
+    m.Add(PrimitiveShape::Box, {0.2f, 0.2f, 0.1f}, {0.0f, 0.0f, 0.08f}, c.tvCase);  // the bracket
+  });
+  return m;
+}
+
+const Model& AquariumModel() {
+  static const Model m("Aquarium", [](Model& m) {
+    m.BevelBox({1.6f, 0.8f, 0.6f}, 0.04f, {0.0f, 0.4f, 0.0f}, c.aquariumCabinet);
+    m.Add(PrimitiveShape::Box, {1.5f, 0.08f, 0.5f}, {0.0f, 0.84f, 0.0f}, c.aquariumGravel);
+    for (float x : {-0.5f, 0.45f}) {
+      m.Add(PrimitiveShape::Capsule, {0.08f, 0.5f, 0.08f}, {x, 1.1f, 0.1f}, c.weed);
+    }
+    const struct {
+      glm::vec3 at;
+      float yaw;
+      const glm::vec4* colour;
+    } fish[] = {{{-0.2f, 1.2f, -0.05f}, 0.0f, &c.fishOrange}, {{0.3f, 1.38f, 0.08f}, 180.0f, &c.fishYellow},
+                {{0.05f, 1.05f, 0.12f}, 0.0f, &c.fishOrange}};
+    for (const auto& f : fish) {
+      m.Add(PrimitiveShape::Sphere, {0.18f, 0.1f, 0.06f}, f.at, *f.colour).Turn({0.0f, f.yaw, 0.0f});
+      m.Add(PrimitiveShape::Cone, {0.08f, 0.08f, 0.03f}, f.at + glm::vec3(f.yaw == 0.0f ? -0.12f : 0.12f, 0, 0),
+            *f.colour)
+          .Turn({0.0f, 0.0f, f.yaw == 0.0f ? -90.0f : 90.0f});
+    }
+    m.Add(PrimitiveShape::Box, {1.56f, 0.04f, 0.56f}, {0.0f, 1.62f, 0.0f}, c.aquariumCabinet);  // the lid
+    m.Add(PrimitiveShape::Box, {1.5f, 0.76f, 0.5f}, {0.0f, 1.22f, 0.0f}, c.aquariumWater).NoShadow();
+  });
+  return m;
+}
+
 }  // namespace clinic::content

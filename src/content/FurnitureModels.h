@@ -50,6 +50,15 @@ const Model& WallWindowModel();
 // The clinic's sign on a wall: a white disc with a green cross, 1.2 across, facing −z.
 const Model& ClinicSignModel();
 
+// The lobby's comforts, each standing on its node's origin: a row of three waiting seats
+// 2.1 wide facing −z; a framed poster 0.9 × 1.2 hung on a wall (centred on its node, facing
+// −z); a television 1.4 × 0.85 on a wall bracket (centred, facing −z); an aquarium on its
+// cabinet, 1.6 wide, 0.6 deep and 1.6 high, its glass see-through, fish inside.
+const Model& WaitingSeatsModel();
+const Model& PosterModel();
+const Model& WallTvModel();
+const Model& AquariumModel();
+
 // The healing garden, centred on its node: a lawn of 3 × 4 with a fountain in the middle,
 // two benches on the west side and flower beds on the east.
 const Model& HealingGardenModel();

@@ -105,6 +105,21 @@ struct FurniturePalette {
   glm::vec4 signDisc{1.00f, 1.00f, 1.00f, 1};
   glm::vec4 signCross{0.22f, 0.72f, 0.42f, 1};
   glm::vec4 welcomeMat{0.36f, 0.50f, 0.78f, 1};
+  // The lobby's comforts: waiting seats, posters, a television and an aquarium.
+  glm::vec4 seatCushion{0.30f, 0.62f, 0.86f, 1};
+  glm::vec4 seatFrame{0.62f, 0.64f, 0.70f, 1};
+  glm::vec4 posterPaper{0.99f, 0.97f, 0.90f, 1};
+  glm::vec4 posterHeart{0.93f, 0.36f, 0.42f, 1};
+  glm::vec4 posterLeaf{0.40f, 0.74f, 0.44f, 1};
+  glm::vec4 tvCase{0.14f, 0.15f, 0.18f, 1};
+  glm::vec4 tvPicture{0.50f, 0.80f, 0.98f, 1};
+  glm::vec4 tvHill{0.52f, 0.80f, 0.42f, 1};
+  glm::vec4 aquariumCabinet{0.72f, 0.52f, 0.36f, 1};
+  glm::vec4 aquariumWater{0.40f, 0.72f, 0.95f, 0.55f};
+  glm::vec4 aquariumGravel{0.90f, 0.82f, 0.62f, 1};
+  glm::vec4 fishOrange{1.00f, 0.56f, 0.18f, 1};
+  glm::vec4 fishYellow{1.00f, 0.86f, 0.30f, 1};
+  glm::vec4 weed{0.30f, 0.66f, 0.38f, 1};
 };
 inline constexpr FurniturePalette kFurniture{};
 
