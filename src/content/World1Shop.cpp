@@ -18,6 +18,7 @@
 #include "platform/interface/Image.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/Text.h"
+#include "platform/render/Sprite.h"
 #include "ui/ShopOpenButton.h"
 #include "ui/ShoppingPanel.h"
 
@@ -76,9 +77,9 @@ constexpr glm::vec4 kRowColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kCashColor{0.36f, 0.72f, 0.35f, 1.0f};
 constexpr glm::vec4 kGemColor{0.45f, 0.55f, 0.95f, 1.0f};
 constexpr glm::vec4 kTabColor{1.0f, 0.86f, 0.3f, 1.0f};
-constexpr glm::vec2 kWindow{1000, 1560};
-constexpr float kRowHeight = 180.0f;
-constexpr float kRowGap = 14.0f;
+constexpr glm::vec2 kWindow{1000, 1500};
+constexpr float kRowHeight = 160.0f;
+constexpr float kRowGap = 12.0f;
 
 GameObject& Widget(SceneBuilder& b, GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 pivot,
                    glm::vec2 position, glm::vec2 size) {
@@ -107,12 +108,24 @@ Text& Words(SceneBuilder& b, GameObject& parent, std::string name, std::string t
   return t;
 }
 
-// A button of `size` at `position` in `parent`, with a label on it.
+// A button of `size` at `position` in `parent`, with a label on it, after `icon` when given.
 Button& PressButton(SceneBuilder& b, GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
-                    glm::vec2 size, glm::vec4 color, Text** label, std::string text, int fontSize) {
+                    glm::vec2 size, glm::vec4 color, Text** label, std::string text, int fontSize,
+                    const char* icon = nullptr) {
   GameObject& o = Widget(b, parent, std::move(name), anchor, {0.5f, 0.5f}, position, size);
   Backdrop(o, color, true);
-  Text& t = Words(b, o, "Label", std::move(text), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size, fontSize);
+  glm::vec2 textAt{0, 0};
+  glm::vec2 textSize = size;
+  if (icon) {
+    const float side = size.y * 0.62f;
+    GameObject& i = Widget(b, o, "Icon", {0, 0.5f}, {0, 0.5f}, {18, 0}, {side, side});
+    Image& image = i.AddComponent<Image>();
+    image.sprite = Ref<const Sprite>(&Asset<Sprite>(icon));
+    image.raycastTarget = false;
+    textAt = {side * 0.5f + 9, 0};
+    textSize = {size.x - side - 18, size.y};
+  }
+  Text& t = Words(b, o, "Label", std::move(text), {0.5f, 0.5f}, {0.5f, 0.5f}, textAt, textSize, fontSize);
   t.color = {1, 1, 1, 1};
   t.outlineColor = {0, 0, 0, 0.35f};
   t.outlineWidth = 2.0f;
@@ -141,17 +154,21 @@ ShopButton& UpgradeRow(SceneBuilder& b, GameObject& page, const UpgradeTuning& u
   button.GemCosts.assign(kGemCosts.begin(), kGemCosts.begin() + std::min(kGemCosts.size(), u.costs.size()));
   button.isActive = u.flag.empty() ? ScriptableProperty<bool>::Constant(true)
                                    : ScriptableProperty<bool>::Shared(Asset<ScriptableBool>(u.flag));
-  button.level_prefix = u.title;
-  Words(b, o, "Title", std::string(u.title), {0, 0.5f}, {0, 0}, {40, 0}, {420, 80}, 56, Text::Alignment::MiddleLeft);
-  button.Level_txt = Ref<Text>(&Words(b, o, "Level", "", {0, 0.5f}, {0, 1}, {40, 0}, {420, 64}, 44,
-                                      Text::Alignment::MiddleLeft));
+  // The title above, the level under it (" Lvl. 2": no prefix, so the text starts with a
+  // space, which the label's place makes up for).
+  button.level_prefix = "";
+  Words(b, o, "Title", std::string(u.title), {0, 0.5f}, {0, 0}, {40, -6}, {440, 76}, 56, Text::Alignment::MiddleLeft);
+  button.Level_txt = Ref<Text>(&Words(b, o, "Level", "", {0, 0.5f}, {0, 1}, {28, -4}, {440, 60}, 44,
+                                      Text::Alignment::MiddleLeft, {0.35f, 0.38f, 0.45f, 1.0f}));
 
   GameObject& offer = Widget(b, o, "Offer", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {460, kRowHeight - 20});
   GameObject& buttons = Widget(b, offer, "Buttons", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, kRowHeight - 20});
   Text* cashLabel = nullptr;
   Text* gemLabel = nullptr;
-  Button& buy = PressButton(b, buttons, "BuyBtn", {0, 0.5f}, {130, 0}, {250, 130}, kCashColor, &cashLabel, "", 56);
-  Button& gem = PressButton(b, buttons, "GemBtn", {1, 0.5f}, {-95, 0}, {180, 130}, kGemColor, &gemLabel, "", 56);
+  Button& buy = PressButton(b, buttons, "BuyBtn", {0, 0.5f}, {130, 0}, {250, 120}, kCashColor, &cashLabel, "", 56,
+                            "CashIcon");
+  Button& gem = PressButton(b, buttons, "GemBtn", {1, 0.5f}, {-95, 0}, {180, 120}, kGemColor, &gemLabel, "", 56,
+                            "GemIcon");
   button.ButtonsObject = Ref<GameObject>(&buttons);
   button.BuyBtn = Ref<Button>(&buy);
   button.GemBtn = Ref<Button>(&gem);
@@ -187,8 +204,9 @@ void BuildWorld1Shop(SceneBuilder& b) {
   // Dims the game behind and takes every touch meant for it.
   Image& dim = content.AddComponent<Image>();
   dim.color = {0, 0, 0, 0.45f};
-  GameObject& window = Widget(b, content, "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, kWindow);
-  Backdrop(window, kPaper, true);
+  GameObject& window = Widget(b, content, "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, kWindow);
+  Image& paper = window.AddComponent<Image>();  // square corners: a rounded sprite this big turns oval
+  paper.color = kPaper;
   Words(b, window, "Title", "Upgrades", {0.5f, 1}, {0.5f, 1}, {0, -20}, {700, 110}, 80);
   Button& close = PressButton(b, window, "CloseBtn", {1, 1}, {-80, -70}, {120, 120}, {0.9f, 0.35f, 0.3f, 1}, nullptr,
                               "X", 64);
@@ -207,7 +225,7 @@ void BuildWorld1Shop(SceneBuilder& b) {
     label->color = kInk;
     GameObject& badge = Widget(b, tabButton.gameObject(), "Notif", {1, 1}, {0.5f, 0.5f}, {-10, -10}, {40, 40});
     Backdrop(badge, {0.9f, 0.25f, 0.25f, 1}, false);
-    GameObject& page = Widget(b, window, name + "Page", {0.5f, 1}, {0.5f, 1}, {0, -290}, {kWindow.x, 1240});
+    GameObject& page = Widget(b, window, name + "Page", {0.5f, 1}, {0.5f, 1}, {0, -290}, {kWindow.x, kWindow.y - 300});
     page.SetActive(i == 0);
     pages.push_back(&page);
     TabData tab;
