@@ -18,6 +18,7 @@
 #include "platform/interface/Button.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/RectTransform.h"
+#include "platform/scene/GameObject.h"
 #include "platform/interface/Text.h"
 #include "platform/scene/AssetRegistry.h"
 #include "ui/ShoppingPanel.h"
@@ -124,6 +125,32 @@ TEST(World1ShopTest, TheShopOpensFromItsButtonAndClosesByEscapeOrItsCross) {
 
   open->Click();
   world.Find("CloseBtn")->GetComponent<Button>()->Click();
+  EXPECT_FALSE(panel->IsActive());
+}
+
+// A finger (or the mouse) pressing the shop's button opens the shop, and pressing a price
+// buys, as on the phone.
+TEST(World1ShopTest, TouchesOnTheScreenOpenTheShopAndBuy) {
+  ShopWorld world({{"SeenIntro", 0}, {"Currency_Cash", 100}});
+  Input::SetScreenSize(540, 960);
+  Input& input = world.engine().Subsystem<Input>();
+  auto tap = [&](const char* name) {
+    GameObject* o = world.Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const glm::vec2 at = o->GetComponent<RectTransform>()->screenRect().center();
+    input.QueuePointerDown(at);
+    world.Frames(1);
+    input.QueuePointerUp(at);
+    world.Frames(1);
+  };
+  ShoppingPanel* panel = ShoppingPanel::Instance.get();
+  ASSERT_NE(panel, nullptr);
+  tap("ShopOpenButton");
+  ASSERT_TRUE(panel->IsActive());
+  tap("BuyBtn");  // the first row's: the carry upgrade
+  EXPECT_EQ(Prefs::GetInt("PlayerCarry", -1), 1);
+  EXPECT_EQ(ShopWorld::Int("PlayerCarryCapacity").Value(), 6);
+  tap("CloseBtn");
   EXPECT_FALSE(panel->IsActive());
 }
 
