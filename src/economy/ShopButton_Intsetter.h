@@ -11,7 +11,7 @@ namespace clinic {
 
 // An upgrade that writes its level's value into shared values gameplay reads (a speed, a
 // rate, a capacity, a duration): the float as it is, the int truncated toward zero. Its
-// level is kept under Name.
+// level is kept under Name. A target already holding the value is not written (nor told).
 class ShopButton_Intsetter : public ComponentOf<ShopButton_Intsetter, ShopButton> {
  public:
   std::string Name;

@@ -83,6 +83,22 @@ TEST_F(ShoppingPanelTest, StoredLevelsApplyAtStartWithTheShopClosed) {
   EXPECT_TRUE(carry->IsMaxed());
 }
 
+// Applying the levels again changes nothing that holds its value already, so nobody hears of
+// a change (an upgrade's moment at the upgraded object would play at every start).
+TEST_F(ShoppingPanelTest, ApplyingTheLevelsAgainTellsNobodyOfAChange) {
+  Prefs::SetInt("PlayerCarry", 1);
+  BuildShop();
+  Recorder<int> changes(carryCapacity->ValueChangeEvent);
+  Frames(3);
+  panel->ReapplyButtonInfo();
+  EXPECT_EQ(changes.count(), 0u);
+  carryCapacity->SetValue(4);  // something wrote over the bought level
+  changes.clear();
+  panel->ReapplyButtonInfo();
+  EXPECT_EQ(carryCapacity->Value(), 6);
+  EXPECT_EQ(changes.count(), 1u);
+}
+
 TEST_F(ShoppingPanelTest, TabsShowOnePageAndBadgeTheOthers) {
   BuildShop();
   Frames(1);
