@@ -7,6 +7,7 @@
 
 #include "content/Assets.h"
 #include "content/Icons.h"
+#include "content/World1Places.h"
 #include "core/Inventory.h"
 #include "core/ItemType.h"
 #include "core/ScriptableBool.h"
@@ -18,9 +19,11 @@
 #include "platform/interface/Image.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/Text.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "ui/ShopOpenButton.h"
 #include "ui/ShoppingPanel.h"
+#include "ui/UpgradeEffect.h"
 
 namespace clinic::content {
 namespace {
@@ -189,9 +192,45 @@ ShopButton& UpgradeRow(SceneBuilder& b, GameObject& page, const UpgradeTuning& u
   return button;
 }
 
+// The moments at the upgraded machines: none on the player's own upgrades, so the
+// tutorial's shop steps run on without the camera wandering off.
+void UpgradeMoments(SceneBuilder& b) {
+  struct Moment {
+    const char* name;
+    glm::vec3 at;
+    const char* value;
+    bool isFloat;
+  };
+  using namespace places;
+  const Moment moments[] = {
+      {"BandageTableUpgrade", kBandageTable, "BandageDuration", true},
+      {"PillPressUpgrade", kPillPress, "PillDuration", true},
+      {"SyrupMixerUpgrade", kSyrupMixer, "SyrupDuration", true},
+      {"HerbGardenUpgrade", kHerbGarden, "HerbSpots", false},
+      {"TruckBayUpgrade", kTruckParked, "TruckInterval", true},
+  };
+  GameObject& group = b.Object("UpgradeMoments");
+  for (const Moment& m : moments) {
+    GameObject& node = b.Object(m.name, m.at + glm::vec3(0.0f, 1.2f, 0.0f), &group);
+    ParticleSystem& sparkle = node.AddComponent<ParticleSystem>();
+    sparkle.duration = 1.0f;
+    sparkle.emissionRate = 30.0f;
+    sparkle.startSize = 0.45f;
+    sparkle.startColor = {1.0f, 0.86f, 0.3f, 1.0f};
+    UpgradeEffect& effect = node.AddComponent<UpgradeEffect>();
+    if (m.isFloat) {
+      effect.targetValue_F = &Asset<ScriptableFloat>(m.value);
+    } else {
+      effect.targetValue_I = &Asset<ScriptableInt>(m.value);
+    }
+    effect.ps = Ref<ParticleSystem>(&sparkle);
+  }
+}
+
 }  // namespace
 
 void BuildWorld1Shop(SceneBuilder& b) {
+  UpgradeMoments(b);
   GameObject& canvasObject = b.Object("ShopCanvas");
   canvasObject.AddComponent<Canvas>().sortingOrder = 5;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "camera/CameraFocusManager.h"
 #include "content/Tuning.h"
 #include "core/GameUIPanelsManager.h"
 #include "core/Inventory.h"
@@ -62,6 +63,7 @@ TEST(World1ShopTest, LevelsBoughtEarlierTakeEffectAtLaunchAndLeaveTheMoneyAlone)
   EXPECT_EQ(bag.Maxcapacity(), 8) << "the player's carrier carries the bought capacity";
   Inventory& currency = *AssetRegistry::Instance().Find<Inventory>("CurrencyInventory");
   EXPECT_EQ(currency.GetAmount(AssetRegistry::Instance().Find<ItemType>("Cash")), 123);
+  EXPECT_FALSE(CameraFocusManager::Busy()) << "levels from earlier runs play no upgrade moment at launch";
 }
 
 // With nothing bought the shop writes exactly the starting values the rest of the world is
