@@ -22,6 +22,7 @@
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
 #include "content/World1Pieces.h"
+#include "content/World1Shop.h"
 #include "content/World1Stock.h"
 #include "content/World1Surroundings.h"
 #include "core/LevelLoad.h"
@@ -402,6 +403,7 @@ void BuildWorld1(Scene& scene) {
   BuildWorld1Stock(b, motor.gameObject(), *motor.graphics->gameObject().GetComponent<Animator>(), clinic);
   GameObject& gameCamera = BuildCameraRig(b);
   BuildStartOfPlay(b, gameCamera);
+  BuildWorld1Shop(b);
 }
 
 }  // namespace clinic::content
