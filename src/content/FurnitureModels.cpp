@@ -367,7 +367,9 @@ const Model& AquariumModel() {
             *f.colour)
           .Turn({0.0f, 0.0f, f.yaw == 0.0f ? -90.0f : 90.0f});
     }
-    m.Add(PrimitiveShape::Box, {1.56f, 0.04f, 0.56f}, {0.0f, 1.62f, 0.0f}, c.aquariumCabinet);  // the lid
+    // An open rim round the top, so the fish show from above.
+    for (float z : {-0.27f, 0.27f}) m.Add(PrimitiveShape::Box, {1.6f, 0.05f, 0.06f}, {0.0f, 1.62f, z}, c.aquariumCabinet);
+    for (float x : {-0.77f, 0.77f}) m.Add(PrimitiveShape::Box, {0.06f, 0.05f, 0.5f}, {x, 1.62f, 0.0f}, c.aquariumCabinet);
     m.Add(PrimitiveShape::Box, {1.5f, 0.76f, 0.5f}, {0.0f, 1.22f, 0.0f}, c.aquariumWater).NoShadow();
   });
   return m;

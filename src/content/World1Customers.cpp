@@ -23,6 +23,7 @@
 #include "customers/SitPoint.h"
 #include "customers/SitPointUnlocker.h"
 #include "economy/CashStack.h"
+#include "economy/VisualUpgrade.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Maths.h"
@@ -206,6 +207,25 @@ InterestPoint& Planters(SceneBuilder& b, GameObject& parent) {
   return point;
 }
 
+// The lobby's comforts, more of them as the lobby's decor level rises: waiting seats along
+// the east wall from the start, then posters and a television on the walls, then an
+// aquarium in the south-west corner. Looks only: they stand against the walls, clear of
+// every line and path.
+void LobbyComforts(SceneBuilder& b, GameObject& parent) {
+  GameObject& node = b.Object("LobbyComforts", {}, &parent);
+  VisualUpgrade& upgrade = node.AddComponent<VisualUpgrade>();
+  upgrade.level = &Asset<ScriptableInt>("LobbyDecorLevel");
+  GameObject& seats = b.Object("Seats", {}, &node);
+  for (float z : {-5.5f, -2.8f}) b.Look(b.Object("WaitingSeats", {13.3f, 0, z}, Maths::Euler({0, 90, 0}), &seats), WaitingSeatsModel());
+  GameObject& walls = b.Object("PostersAndTv", {}, &node);
+  b.Look(b.Object("Poster", {-15.8f, 1.8f, -6.0f}, Maths::Euler({0, -90, 0}), &walls), PosterModel());
+  b.Look(b.Object("Poster", {13.8f, 1.8f, -7.2f}, Maths::Euler({0, 90, 0}), &walls), PosterModel());
+  b.Look(b.Object("Tv", {13.78f, 2.2f, -4.15f}, Maths::Euler({0, 90, 0}), &walls), WallTvModel());
+  GameObject& aquarium = b.Object("Aquarium", {-14.9f, 0, -12.9f}, Maths::Euler({0, -90, 0}), &node);
+  b.Look(aquarium, AquariumModel());
+  upgrade.upgradeObjects = {Ref<GameObject>(&seats), Ref<GameObject>(&walls), Ref<GameObject>(&aquarium)};
+}
+
 InterestPoint& HealingGarden(SceneBuilder& b, GameObject& parent) {
   GameObject& node = b.Object("HealingGarden", {11.5f, 0, 17}, &parent);
   InterestPoint& point = node.AddComponent<InterestPoint>();
@@ -268,6 +288,7 @@ ClinicPlaces BuildWorld1Customers(SceneBuilder& b) {
   places.wardB = &BuildWard(b, wards, kWards[1]);
   places.wardC = &BuildWard(b, wards, kWards[2]);
   places.planters = &Planters(b, clinic);
+  LobbyComforts(b, clinic);
   places.healingGarden = &HealingGarden(b, clinic);
   return places;
 }

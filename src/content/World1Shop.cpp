@@ -8,6 +8,7 @@
 #include "content/Assets.h"
 #include "content/Icons.h"
 #include "content/World1Places.h"
+#include "economy/CashBtn.h"
 #include "core/Inventory.h"
 #include "core/ItemType.h"
 #include "core/ScriptableBool.h"
@@ -231,6 +232,10 @@ void UpgradeMoments(SceneBuilder& b) {
 
 void BuildWorld1Shop(SceneBuilder& b) {
   UpgradeMoments(b);
+  // A development key: space adds a hundred to the money.
+  CashBtn& cash = b.Object("CashBtn").AddComponent<CashBtn>();
+  cash.player_currency = &Asset<Inventory>("CurrencyInventory");
+  cash.type = &Asset<ItemType>("Cash");
   GameObject& canvasObject = b.Object("ShopCanvas");
   canvasObject.AddComponent<Canvas>().sortingOrder = 5;
 
