@@ -23,6 +23,8 @@ void InventoryMaxNotif::Check() {
 }
 
 void InventoryMaxNotif::notif() {
+  // A capacity set over free room is no news to the player: only a full inventory pulses.
+  if (!target || target->HasSpace()) return;
   if (AnimationPlayer* a = anim.get()) a->Notif();
 }
 

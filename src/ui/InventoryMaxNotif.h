@@ -11,7 +11,8 @@ class Inventory;
 class ItemType;
 
 // The notice of a full inventory: it shows while the inventory has no space left (from
-// creation on), and pulses whenever an addition is refused or the capacity is set.
+// creation on), and pulses when an addition is refused, or the capacity is set, while the
+// inventory is full.
 class InventoryMaxNotif : public ComponentOf<InventoryMaxNotif> {
  public:
   // Authored.
