@@ -23,7 +23,7 @@ void RegisterSlot(AssetRegistry& r) {
   back.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   Image& backImg = back.AddComponent<Image>();
   backImg.sprite = Ref<const Sprite>(IconSprite("RoundPanel"));
-  backImg.color = {0.09f, 0.11f, 0.17f, 0.78f};
+  backImg.color = {0.09f, 0.11f, 0.17f, 0.88f};
   backImg.raycastTarget = false;
 
   GameObject& icon = s.CreateObject("Icon", &root.transform());
