@@ -2,6 +2,7 @@
 
 #include "content/Assets.h"
 #include "content/CustomerTemplates.h"
+#include "content/HudTemplates.h"
 #include "content/Icons.h"
 #include "content/ItemTemplates.h"
 #include "content/StartScenes.h"
@@ -21,6 +22,7 @@ void RegisterAll() {
   RegisterTemplates(registry);
   RegisterItemTemplates(registry);
   RegisterCustomerTemplates(registry);
+  RegisterHudTemplates(registry);
   registry.MarkAuthored();
 }
 

@@ -21,6 +21,7 @@
 #include "content/ProductionModels.h"
 #include "content/SceneBuilder.h"
 #include "content/Tuning.h"
+#include "content/World1Hud.h"
 #include "content/World1Pieces.h"
 #include "content/World1Shop.h"
 #include "content/World1Stock.h"
@@ -68,7 +69,7 @@ void BuildLifecycle(SceneBuilder& b) {
     GameObject& drop = NamedTemplate("Drop_" + std::string(kind.name));
     loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(drop.GetComponent<PooledMonobehaviour>()));
   }
-  for (const char* name : {"HerbPickup", "CashNote"}) {
+  for (const char* name : {"HerbPickup", "CashNote", "InventorySlot", "CashIcon"}) {
     loader.prefabPreloads.push_back(Ref<PooledMonobehaviour>(NamedTemplate(name).GetComponent<PooledMonobehaviour>()));
   }
 }
@@ -402,6 +403,7 @@ void BuildWorld1(Scene& scene) {
   const ClinicPlaces clinic = BuildWorld1Customers(b);
   BuildWorld1Stock(b, motor.gameObject(), *motor.graphics->gameObject().GetComponent<Animator>(), clinic);
   GameObject& gameCamera = BuildCameraRig(b);
+  BuildWorld1Hud(b, gameCamera);
   BuildStartOfPlay(b, gameCamera);
   BuildWorld1Shop(b);
 }

@@ -5,6 +5,7 @@
 #include "content/Icons.h"
 #include "content/Tuning.h"
 #include "core/SaveKey_Manual.h"
+#include "core/ScriptableTransform.h"
 #include "economy/CashStack.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -19,6 +20,8 @@
 #include "production/HoarderFiller.h"
 #include "production/ItemHoarder.h"
 #include "production/ItemHoarder_UI.h"
+#include "ui/CashCollectIcons.h"
+#include "ui/Collectible.h"
 
 namespace clinic::content {
 namespace {
@@ -129,6 +132,9 @@ CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const st
   stack.currencyInventory = &Asset<Inventory>("CurrencyInventory");
   stack.hasCapacity = hasCapacity;
   stack.col = Ref<Collider>(&zone);
+  CashCollectIcons& icons = node.AddComponent<CashCollectIcons>();
+  icons.cashUICollectible = Ref<Collectible>(NamedTemplate("CashIcon").GetComponent<Collectible>());
+  icons.cashCollectPoint = &Asset<ScriptableTransform>("CashCounter");
   return stack;
 }
 

@@ -201,6 +201,7 @@ Routine CashStack::Deplete() {
     storedAmount_ -= paid;
     cashAmount_ -= paid;
     Changed();
+    if (paid > 0) OnCashCollected.Invoke(CenterPoint(), paid);
   }
   while (true) {
     if (cashes_.empty()) {
@@ -216,7 +217,12 @@ Routine CashStack::Deplete() {
     Changed();
     // A currency that cannot take it all (at its limit): the rest stays on the stack.
     if (paid < top.value) storedAmount_ = SaturatingAdd(storedAmount_, top.value - paid);
-    if (PickupItem_Cash* note = top.note.get(); note && !note->inPool()) note->Deactive();
+    if (PickupItem_Cash* note = top.note.get(); note && !note->inPool()) {
+      if (paid > 0) OnCashCollected.Invoke(note->transform().position(), paid);
+      note->Deactive();
+    } else if (paid > 0) {
+      OnCashCollected.Invoke(CenterPoint(), paid);
+    }
     co_await WaitSeconds{wait};
   }
 }

@@ -48,6 +48,9 @@ class CashStack : public ComponentOf<CashStack>, public SaveQueue::Saver {
   Event<> OnStackDeplete;
   // A note was added.
   Event<> OnStackAdd;
+  // A collection credited `amount` from a note lying at `from` (world position), or from
+  // the stored value (the stack's centre), just before the note goes.
+  Event<glm::vec3, int> OnCashCollected;
 
   // The value on the stack, shown and stored notes together.
   int CashAmount() const { return cashAmount_; }

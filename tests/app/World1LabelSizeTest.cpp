@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 
 #include "content/Tuning.h"
+#include "core/PooledMonobehaviour.h"
 #include "economy/UnlockableArea.h"
 #include "platform/base/Maths.h"
 #include "platform/input/Input.h"
@@ -71,6 +72,9 @@ TEST(World1LabelSizeTest, EveryWorldLabelIsAtLeastSixteenPixelsHighAt540x960) {
   float smallest = 1e9f;
   std::string smallestName;
   for (const Text* text : scene.FindObjectsOfType<Text>(true)) {
+    // Spare pooled pieces (the screen counter's slots) wait in their pool, off every canvas.
+    const PooledMonobehaviour* pooled = text->GetComponentInParent<PooledMonobehaviour>();
+    if (pooled && pooled->inPool()) continue;
     const Canvas* canvas = Canvas::Of(text->gameObject());
     ASSERT_NE(canvas, nullptr) << text->gameObject().name();
     if (!canvas->worldSpace()) continue;

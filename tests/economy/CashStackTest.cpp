@@ -86,11 +86,24 @@ TEST_F(CashStackTest, NotesBeyondTheGridAreCountedAndPaidOutFirstThenTheShownOne
   stack->hasCapacity = true;
   EXPECT_FALSE(stack->hasSpace());
   EXPECT_EQ(added.count(), 5u);
+  RunFor(0.5);  // the notes come to rest
+  std::vector<glm::vec3> lay;
+  for (int i = 0; i < 4; ++i) lay.push_back(laid[static_cast<size_t>(i)]->transform().position());
 
+  test::Recorder<glm::vec3, int> collected(stack->OnCashCollected);
   Collect(*stack);
   EXPECT_EQ(credits, (std::vector<int>{5, 4})) << "the stored value, then the top note, at once";
   RunFor(1.0);
   EXPECT_EQ(credits, (std::vector<int>{5, 4, 3, 2, 1}));
+  // Each credit is told with where it came from: the stored value from the stack's middle,
+  // each note from where it lay.
+  ASSERT_EQ(collected.count(), 5u);
+  ExpectNear(std::get<0>(collected.calls[0]), stack->CenterPoint(), "the stored value");
+  EXPECT_EQ(std::get<1>(collected.calls[0]), 5);
+  for (int i = 1; i < 5; ++i) {
+    ExpectNear(std::get<0>(collected.calls[static_cast<size_t>(i)]), lay[static_cast<size_t>(4 - i)]);
+    EXPECT_EQ(std::get<1>(collected.calls[static_cast<size_t>(i)]), 5 - i);
+  }
   EXPECT_EQ(Money(), 15);
   EXPECT_EQ(stack->CashAmount(), 0);
   EXPECT_EQ(stack->ShownCount(), 0);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/scene/AssetRegistry.h"
+
+namespace clinic::content {
+
+// Registers the screen's pooled pieces: "InventorySlot", a counter slot (a dark rounded
+// backdrop, the kind's icon, its number, a check mark), and "CashIcon", the note icon that
+// flies to the money counter.
+void RegisterHudTemplates(AssetRegistry& registry);
+
+}  // namespace clinic::content
