@@ -6,6 +6,7 @@
 #include "content/ItemTemplates.h"
 #include "content/StartScenes.h"
 #include "content/Templates.h"
+#include "content/WorkerTemplates.h"
 #include "platform/physics/LayerMask.h"
 #include "content/World1.h"
 
@@ -21,6 +22,7 @@ void RegisterAll() {
   RegisterTemplates(registry);
   RegisterItemTemplates(registry);
   RegisterCustomerTemplates(registry);
+  RegisterWorkerTemplates(registry);
   registry.MarkAuthored();
 }
 
