@@ -196,7 +196,8 @@ PickupItemSpawner& BuildHerbGarden(SceneBuilder& b, GameObject& parent) {
   spawner.targetItem = Ref<PickupItem_Item>(&Template<PickupItem_Item>("HerbPickup"));
   spawner.Capacity = ScriptableProperty<int>::Shared(Asset<ScriptableInt>("HerbSpots"));
   spawner.SpawnRate = kSources.herbRegrowSeconds;
-  spawner._workerPoint = {{-1.5f, 0.0f, 0.0f}, {-1.5f, 0.0f, 2.0f}};
+  // A worker's round over both rows of spots, so it walks over every herb that grows.
+  spawner._workerPoint = {{-1.5f, 0.0f, -1.0f}, {1.5f, 0.0f, -1.0f}, {1.5f, 0.0f, 1.0f}, {-1.5f, 0.0f, 1.0f}};
   int i = 0;
   for (float z : {1.5f, 3.5f}) {
     for (float x : {15.5f, 17.0f, 18.5f}) {
@@ -418,7 +419,7 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const Clinic
   // A hired worker, made at `at` once its area is bought.
   auto hire = [&](const char* name, const char* workerTemplate, glm::vec3 at, const char* hiredBool,
                   Reception* desk = nullptr) -> Component& {
-    GameObject& o = b.Object(name, at, &targets);
+    GameObject& o = b.Object(std::string(name) + "Spawner", at, &targets);
     WorkerSpawner* spawner = nullptr;
     if (desk) {
       WorkerSpawner_Reception& s = o.AddComponent<WorkerSpawner_Reception>();
