@@ -85,7 +85,9 @@ TEST_P(StockerChoiceTest, TheTargetCheckTakesOnlyAShelfWithRoomAndAStockedProvid
   Worker& w = Hired(*spawner);
   RunFor(2.0);
   EXPECT_EQ(Target(w) == shelf, c.chosen);
-  if (!c.chosen) EXPECT_EQ(Target(w), nullptr);
+  if (!c.chosen) {
+    EXPECT_EQ(Target(w), nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stands, StockerChoiceTest,
@@ -203,6 +205,24 @@ TEST_F(StockerTest, ABagFullOfAnotherKindIsDumpedRatherThanWaitingForever) {
   ASSERT_FALSE(w.container()->HasStoreSpace());
   ASSERT_TRUE(Until([&] { return shelf->ItemCount() > 0; }, 30.0)) << "emptied its hand, then stocked";
   EXPECT_EQ(Bag(w, *pill), 0);
+}
+
+// The trash can stands on the way from the provider to the shelf: the stocker crosses its
+// zone both ways and keeps its load, since its walk does not end there.
+TEST_F(StockerTest, AStockerCrossingTheTrashCanOnItsWayKeepsItsLoad) {
+  ItemHoarder* from = nullptr;
+  ItemHoarder* to = nullptr;
+  Build([&](Scene&) {
+    from = &ServedPile("NearPile", *pill, 8, {-6.0f, 0.0f, -8.0f}, HoarderType::Provider, false);
+    to = &ServedPile("NearShelf", *pill, 8, {6.0f, 0.0f, -8.0f}, HoarderType::Shelf, true);
+  });
+  Stock(*from, 5);
+  from->Initiate();
+  to->Initiate();
+  Worker& w = Hired(*spawner);
+  ASSERT_TRUE(Until([&] { return from->ItemCount() <= 1 && Bag(w, *pill) == 0 && !Target(w); }, 60.0));
+  EXPECT_EQ(to->ItemCount() + from->ItemCount(), 5) << "the bin took nothing";
+  EXPECT_GE(to->ItemCount(), 4);
 }
 
 }  // namespace
