@@ -12,7 +12,12 @@
 #include "AppTestSupport.h"
 
 #include "activities/TrashCan.h"
+#include "core/Inventory.h"
 #include "core/ItemType.h"
+#include "core/ScriptableFloat.h"
+#include "core/ScriptableInt.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/scene/AssetRegistry.h"
 #include "customers/Reception.h"
 #include "platform/scene/GameObject.h"
 #include "player/CarrierPack_Stack.h"
@@ -107,6 +112,26 @@ TEST(World1StaffTest, WithNobodyPlayingTheStaffKeepTheClinicGoing) {
   world.Run(160.0);
   EXPECT_GT(bandageShelf->ItemCount() + pillShelf->ItemCount(), bandages + pills)
       << "gauze and herbs carried to the machines, products carried to the shelves";
+}
+
+// The shop's staff upgrades reach every hired worker at once.
+TEST(World1StaffTest, WorkersWalkAndCarryAsTheShopsStaffLevelsSay) {
+  Staff world(Staffed());
+  ScriptableFloat* speed = AssetRegistry::Instance().Find<ScriptableFloat>("WorkerMoveSpeed");
+  ScriptableInt* carry = AssetRegistry::Instance().Find<ScriptableInt>("WorkerCarryCapacity");
+  ASSERT_NE(speed, nullptr);
+  ASSERT_NE(carry, nullptr);
+  world.Run(1.0);
+  speed->SetValue(4.4f);
+  carry->SetValue(5);
+  world.Run(0.1);
+  for (const char* s : {"CashierSpawner", "StockerSpawner", "MaterialCarrierSpawner", "CleanerSpawner"}) {
+    SCOPED_TRACE(s);
+    const Worker* w = world.Hired(s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->motor()->agent()->speed, 4.4f);
+    EXPECT_EQ(w->container()->inventory()->Maxcapacity(), 5);
+  }
 }
 
 // Whatever a worker may end up carrying, the trash can takes: otherwise a worker emptying
