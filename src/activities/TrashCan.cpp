@@ -8,6 +8,8 @@
 #include "platform/scene/Transform.h"
 #include "player/Container.h"
 #include "player/ItemTransfer.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "workers/NavmeshMovement.h"
 #include "workers/WorkerData.h"
 
 namespace clinic {
@@ -42,10 +44,34 @@ Container* TrashCan::CarrierOf(Collider& other) {
   return other.GetComponentInParent<Container>();
 }
 
+bool TrashCan::BoundHere(const Container& carrier) const {
+  const NavmeshMovement* mover = carrier.GetComponent<NavmeshMovement>();
+  const NavMeshAgent* agent = mover ? mover->agent() : nullptr;
+  if (!agent) return false;
+  const glm::vec3 to = agent->destination() - StandPos();
+  return to.x * to.x + to.z * to.z <= kBoundRadius * kBoundRadius;
+}
+
+bool TrashCan::HoldsAny(const Container& carrier) const {
+  for (const ItemType* kind : recycleTypes) {
+    if (Holds(carrier, kind)) return true;
+  }
+  return false;
+}
+
 void TrashCan::OnTriggerEnter(Collider& other) {
   Container* carrier = CarrierOf(other);
   if (!carrier || recycling() || !collectPoint) return;
+  // A worker only passing by keeps what it carries to where it is taking it.
+  if (carrier->GetComponent<WorkerData>() && !BoundHere(*carrier)) return;
   currentPick_ = StartRoutine(Recycle(Ref<Container>(carrier)));
+}
+
+void TrashCan::OnTriggerStay(Collider& other) {
+  // A worker that was passing by and turned for the bin inside its zone.
+  Container* carrier = CarrierOf(other);
+  if (!carrier || recycling() || !collectPoint || !carrier->GetComponent<WorkerData>()) return;
+  if (BoundHere(*carrier) && HoldsAny(*carrier)) currentPick_ = StartRoutine(Recycle(Ref<Container>(carrier)));
 }
 
 void TrashCan::OnTriggerExit(Collider& other) {

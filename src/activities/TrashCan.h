@@ -25,7 +25,9 @@ class Transform;
 // meanwhile is not served, and anyone stepping out ends the emptying at once (an item
 // already flying still lands).
 //
-// Its stand point is also where the workers dump what they carry.
+// Its stand point is also where the workers dump what they carry. A worker is emptied only
+// when its walk ends at the stand point: one crossing the zone on its way elsewhere keeps
+// its load.
 class TrashCan : public ComponentOf<TrashCan> {
  public:
   TrashCan() = default;
@@ -50,10 +52,15 @@ class TrashCan : public ComponentOf<TrashCan> {
   // Tells the workers where to dump.
   void Start() override;
   void OnTriggerEnter(Collider& other) override;
+  void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
  private:
   static Container* CarrierOf(Collider& other);
+  // The carrier's walk ends at the stand point (within kBoundRadius).
+  bool BoundHere(const Container& carrier) const;
+  bool HoldsAny(const Container& carrier) const;
+  static constexpr float kBoundRadius = 1.0f;
   Routine Recycle(Ref<Container> carrier);
   // Sends one item of the kind from the carrier into the bin; false when none could leave.
   bool Take(Container& carrier, ItemType* kind);

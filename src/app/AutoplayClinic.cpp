@@ -14,6 +14,7 @@
 #include "core/Inventory.h"
 #include "core/ItemType.h"
 #include "customers/BehaviourManager.h"
+#include "customers/Reception.h"
 #include "economy/CashStack.h"
 #include "economy/ResourceCollector.h"
 #include "economy/UnlockableArea.h"
@@ -57,6 +58,13 @@ int WaitingToPay(Autoplay& bot) {
     n += bubble && bubble->gameObject().activeInHierarchy() ? 1 : 0;
   }
   return n;
+}
+
+// A hired cashier staffs the check-out desk for good.
+bool CashierAtDesk(Autoplay& bot) {
+  GameObject* o = bot.engine().scene().Find("CheckOutDesk");
+  const Reception* desk = o ? o->GetComponent<Reception>() : nullptr;
+  return desk && desk->hasReceptionist;
 }
 
 class RunClinicGoal : public Autoplay::Goal {
@@ -130,7 +138,8 @@ class RunClinicGoal : public Autoplay::Goal {
     if (auto buy = Purchase(bot)) return buy;
     const int takings = CheckoutTakings(bot);
     if (takings >= kCollectAt) return Autoplay::CollectCash("Stack_Checkout", places::kCheckoutStackStand);
-    if (WaitingToPay(bot) > 0) return std::make_unique<Serve>();
+    // A hired cashier serves the line: the player need not stand at the desk for it.
+    if (WaitingToPay(bot) > 0 && !CashierAtDesk(bot)) return std::make_unique<Serve>();
     if (shelf && Count(shelf) <= kShelfLow && Count(product) >= 2) {
       return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand,
                                 std::min(Count(product), shelf->Max() - Count(shelf)));

@@ -7,6 +7,7 @@
 #include "content/ItemTemplates.h"
 #include "content/StartScenes.h"
 #include "content/Templates.h"
+#include "content/WorkerTemplates.h"
 #include "platform/physics/LayerMask.h"
 #include "content/World1.h"
 
@@ -23,6 +24,7 @@ void RegisterAll() {
   RegisterItemTemplates(registry);
   RegisterCustomerTemplates(registry);
   RegisterHudTemplates(registry);
+  RegisterWorkerTemplates(registry);
   registry.MarkAuthored();
 }
 

@@ -235,6 +235,16 @@ struct NurseTuning {
 };
 inline constexpr NurseTuning kNurse{1.6f, 6.0f, 0.8f, 1.6f};
 
+// The hired staff: their bodies, how long a supplier waits at a stand that takes nothing,
+// and where each is made when hired (the cashier outside the cashier zone).
+struct WorkerTuning {
+  float radius, stoppingDistance, acceleration, rotationSpeed;
+  float maxStandSeconds;
+  glm::vec3 cashierSpawn, stockerSpawn, carrierSpawn, cleanerSpawn;
+};
+inline constexpr WorkerTuning kWorker{0.35f, 0.15f, 10.0f, 8.0f, 5.0f,
+                                      {12, 0, -9}, {-3, 0, -6}, {-12, 0, -8}, {1, 0, -10}};
+
 // How each kind of character is dressed. The player alone wears teal: no other look, and no
 // colour of the patients' lists below, comes near it.
 struct FigureLooks {

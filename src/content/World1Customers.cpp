@@ -284,6 +284,7 @@ ClinicPlaces BuildWorld1Customers(SceneBuilder& b) {
 
   GameObject& wards = b.Object("Wards", {}, &clinic);
   ClinicPlaces places;
+  places.checkOut = desks.checkOut;
   places.wardA = &BuildWard(b, wards, kWards[0]);
   places.wardB = &BuildWard(b, wards, kWards[1]);
   places.wardC = &BuildWard(b, wards, kWards[2]);

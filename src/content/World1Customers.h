@@ -4,12 +4,15 @@
 
 namespace clinic {
 class Component;
+class Reception;
 }
 
 namespace clinic::content {
 
 // What the areas of world 1 unlock on the customers' side.
+
 struct ClinicPlaces {
+  Reception* checkOut = nullptr;  // the desk the cashier staffs
   Component* wardA = nullptr;
   Component* wardB = nullptr;
   Component* wardC = nullptr;

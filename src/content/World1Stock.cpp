@@ -58,6 +58,11 @@
 #include "production/MaterialTiling.h"
 #include "production/PickupItemSpawner.h"
 #include "production/PointHolder.h"
+#include "customers/Reception.h"
+#include "core/ScriptableBool.h"
+#include "staff/WorkerSpawner.h"
+#include "staff/WorkerSpawner_Reception.h"
+#include "workers/Worker.h"
 
 namespace clinic::content {
 namespace {
@@ -191,7 +196,8 @@ PickupItemSpawner& BuildHerbGarden(SceneBuilder& b, GameObject& parent) {
   spawner.targetItem = Ref<PickupItem_Item>(&Template<PickupItem_Item>("HerbPickup"));
   spawner.Capacity = ScriptableProperty<int>::Shared(Asset<ScriptableInt>("HerbSpots"));
   spawner.SpawnRate = kSources.herbRegrowSeconds;
-  spawner._workerPoint = {{-1.5f, 0.0f, 0.0f}, {-1.5f, 0.0f, 2.0f}};
+  // A worker's round over both rows of spots, so it walks over every herb that grows.
+  spawner._workerPoint = {{-1.5f, 0.0f, -1.0f}, {1.5f, 0.0f, -1.0f}, {1.5f, 0.0f, 1.0f}, {-1.5f, 0.0f, 1.0f}};
   int i = 0;
   for (float z : {1.5f, 3.5f}) {
     for (float x : {15.5f, 17.0f, 18.5f}) {
@@ -400,9 +406,6 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const Clinic
   auto group = [&](const char* name, std::vector<Component*> parts) -> Component& {
     return Several(b.Object(name, {}, &targets), std::move(parts));
   };
-  auto placeholder = [&](const char* name, glm::vec3 at, glm::vec4 color, const char* label) -> Component& {
-    return Placeholder(b, targets, name, at, color, label);
-  };
   // The area `id`, its pad and its price from its row of the tuning.
   auto area = [&](std::string_view id, Component* target, std::vector<UnlockableArea*> after) -> UnlockableArea& {
     const AreaTuning row = AreaNumbers(id);
@@ -412,7 +415,23 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const Clinic
     }
     return Area(b, areas, {{id, row.pad}, std::move(price), target, std::move(after)});
   };
-  const glm::vec4 staff{0.45f, 0.7f, 0.95f, 1}, decor{0.95f, 0.6f, 0.7f, 1};
+  const glm::vec4 decor{0.95f, 0.6f, 0.7f, 1};
+  // A hired worker, made at `at` once its area is bought.
+  auto hire = [&](const char* name, const char* workerTemplate, glm::vec3 at, const char* hiredBool,
+                  Reception* desk = nullptr) -> Component& {
+    GameObject& o = b.Object(std::string(name) + "Spawner", at, &targets);
+    WorkerSpawner* spawner = nullptr;
+    if (desk) {
+      WorkerSpawner_Reception& s = o.AddComponent<WorkerSpawner_Reception>();
+      s.targetReception = Ref<Reception>(desk);
+      spawner = &s;
+    } else {
+      spawner = &o.AddComponent<WorkerSpawner>();
+    }
+    spawner->workerPrefab = Ref<Worker>(&Template<Worker>(workerTemplate));
+    if (hiredBool) spawner->shopUnlockBool = &Asset<ScriptableBool>(hiredBool);
+    return *spawner;
+  };
 
   area("Area_BandageTable",
        &group("BandageLab", {l.bandageShelf, l.bandageTable, &levelUp("Level_Bandage", "PlayerLevel")}), {});
@@ -422,8 +441,9 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const Clinic
        {});
   area("Area_PillLab",
        &group("PillLab", {l.herbGarden, l.pillShelf, l.pillPress, &levelUp("Level_PillLab", "PlayerLevel")}), {});
-  UnlockableArea& cashier = area("Area_Cashier", &placeholder("Cashier", {9, 0, -11.2f}, staff, "Cashier"), {});
-  area("Area_Stocker", &placeholder("Stocker", {-3, 0, -6}, staff, "Stocker"), {&cashier});
+  UnlockableArea& cashier =
+      area("Area_Cashier", &hire("Cashier", "Cashier", kWorker.cashierSpawn, nullptr, clinic.checkOut), {});
+  area("Area_Stocker", &hire("Stocker", "Stocker", kWorker.stockerSpawn, "StockerHired"), {&cashier});
   UnlockableArea& wardB = area("Area_WardB",
                                &group("WardB", {clinic.wardB, &levelUp("Level_WardB", "PlayerLevel")}),
                                {&cashier});
@@ -446,7 +466,7 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const Clinic
   UnlockableArea& syrupLine = area(
       "Area_SyrupLine",
       &group("SyrupLab", {l.rail, l.syrupMixer, l.syrupShelf, &levelUp("Level_SyrupLine", "PlayerLevel")}), {&wardB});
-  area("Area_Cleaner", &placeholder("Cleaner", {1, 0, -10}, staff, "Cleaner"), {&wardB});
+  area("Area_Cleaner", &hire("Cleaner", "Cleaner", kWorker.cleanerSpawn, "CleanerHired"), {&wardB});
   UnlockableArea& plants = area(
       "Area_Plants", clinic.planters, {&donationArea});
 
@@ -474,7 +494,8 @@ void BuildAreas(SceneBuilder& b, GameObject& stock, const Lines& l, const Clinic
   check.Listen(relay.onEnter, carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerEnter)));
   check.Listen(relay.onExit, carrierOnly(static_cast<void (LevelCheck::*)()>(&LevelCheck::TriggerExit)));
 
-  area("Area_Carrier", &placeholder("MaterialCarrier", {-12, 0, -8}, staff, "Carrier"), {&syrupLine});
+  area("Area_Carrier", &hire("MaterialCarrier", "MaterialCarrier", kWorker.carrierSpawn, "CarrierHired"),
+       {&syrupLine});
   UnlockableArea& wardC = area("Area_WardC",
                                &group("WardC", {clinic.wardC, &levelUp("Level_WardC", "PlayerLevel")}),
                                {&syrupLine});

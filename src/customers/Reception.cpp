@@ -7,6 +7,7 @@
 #include "platform/base/ContentError.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "player/Container.h"
 #include "player/InteractZone.h"
 
 namespace clinic {
@@ -14,8 +15,8 @@ namespace clinic {
 void Reception::Awake() {
   Check();
   if (InteractZone* zone = playerZone.get()) {
-    Listen(zone->TriggerEnter, [this](Container&) { OnPlayerEnter(true); });
-    Listen(zone->TriggerExit, [this](Container&) { OnPlayerEnter(false); });
+    Listen(zone->TriggerEnter, [this](Container& c) { ZoneChanged(c, true); });
+    Listen(zone->TriggerExit, [this](Container& c) { ZoneChanged(c, false); });
   }
 }
 
@@ -102,6 +103,16 @@ void Reception::ActivateReceptionist() {
 }
 
 void Reception::OnPlayerEnter(bool enter) { hasRepcetionist = enter || hasReceptionist; }
+
+void Reception::ZoneChanged(Container& carrier, bool entered) {
+  // A carrier switched off or gone meanwhile left without stepping out.
+  std::erase_if(inZone_, [&](const Ref<Container>& r) {
+    return !r || r.get() == &carrier || !r->gameObject().activeInHierarchy();
+  });
+  if (entered) inZone_.push_back(Ref<Container>(&carrier));
+  // Staffed while anybody at all is left in the zone: one of two leaving does not unstaff it.
+  OnPlayerEnter(!inZone_.empty());
+}
 
 void Reception::Update() {
   // A call that went out while nobody held the number (everyone had been served) is not

@@ -13,6 +13,7 @@
 namespace clinic {
 
 class CashStack;
+class Container;
 class InteractZone;
 class Transform;
 
@@ -36,7 +37,7 @@ class Reception : public ComponentOf<Reception>, public IReception {
   float lineEndZ = 0.0f;             // world z of the line's far end
   float curveAmount = 1.0f;          // length of the lead straight out from the desk
   float startDistance = 0.5f;        // first place, in front of receptionPoint
-  Ref<InteractZone> playerZone;      // optional: its enter and exit staff the desk (OnPlayerEnter)
+  Ref<InteractZone> playerZone;      // optional: staffs the desk while any carrier stands in it
 
   // The line advanced: every waiting customer walks to its new place.
   Event<> UpdatePositionEvent;
@@ -97,6 +98,10 @@ class Reception : public ComponentOf<Reception>, public IReception {
   Runtime<bool> hasRepcetionist = false;  // staffed now
 
  private:
+  // A carrier stepped into (true) or out of the desk's zone.
+  void ZoneChanged(Container& carrier, bool entered);
+
+  Runtime<std::vector<Ref<Container>>> inZone_;  // the carriers in the desk's zone
   Runtime<bool> lineBuilt_ = false;
 };
 

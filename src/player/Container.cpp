@@ -39,6 +39,8 @@ void Container::AddItem(ItemType* type) {
 
 bool Container::PickItem(PickupItem_Item& item) {
   ItemType* type = item.DropType();
+  // A worker's bag takes only what its chore wants, from the ground as from piles.
+  if (PickExtraCondition && !PickExtraCondition.Invoke(type)) return false;
   // A refusal for lack of space raises the inventory's MaxCapacityEvent.
   if (!inventory()->TryAdd(type, 1)) return false;
   CarrierPack* p = pack.get();

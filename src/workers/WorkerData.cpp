@@ -23,6 +23,20 @@ void WorkerData::AddProvider(IWorkerStand& stand) {
   materialProviders_[stand.Type()] = InterfaceRef<IWorkerStand>(&stand);
 }
 
+bool WorkerData::Live(const InterfaceRef<IWorkerStand>& stand) {
+  const Component* c = stand.component();
+  return c && !c->destroyed() && c->isActiveAndEnabled() && stand.get();
+}
+
+IWorkerStand* WorkerData::Target() {
+  if (!TargetFactory.component()) return nullptr;
+  if (!Live(TargetFactory)) {
+    TargetFactory.Reset();
+    return nullptr;
+  }
+  return TargetFactory.get();
+}
+
 IWorkerStand* WorkerData::Provider(const ItemType* type) {
   auto it = materialProviders_.find(type);
   if (it == materialProviders_.end()) return nullptr;
@@ -38,6 +52,7 @@ void WorkerData::ResetStatics() {
   wasteSpawners_.Clear();
   materialProviders_.clear();
   trashCan_ = glm::vec3(0.0f);
+  hasTrashCan_ = false;
 }
 
 }  // namespace clinic

@@ -140,6 +140,38 @@ TEST_F(ReceptionTest, TheCheckOutDeskCallsOnlyWhileStaffedAndAReceptionistStaysF
   EXPECT_EQ(calls, (std::vector<int>{0, 1, 2, 3}));
 }
 
+// A worker walking through the cashier zone while the player serves there: its leaving
+// does not unstaff the desk under the player.
+TEST_F(ReceptionTest, TheCheckOutDeskStaysStaffedUntilTheLastCarrierLeavesItsZone) {
+  ProductionFixture::Carrier player, worker;
+  Build([&](Scene&) {
+    Desks();
+    GameObject& zoneNode = Node("CashierZone", {6.0f, 0.0f, -4.0f});
+    BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2.0f, 2.0f, 2.0f};
+    InteractZone& zone = zoneNode.AddComponent<InteractZone>();
+    zone.col = Ref<Collider>(&box);
+    checkout->playerZone = Ref<InteractZone>(&zone);
+    player = MakeCarrier("Player", true);
+    worker = MakeCarrier("Worker", false);
+  });
+  RunFor(0.1);
+  WalkTo(player, {6.0f, 0.0f, -4.0f});
+  WalkTo(worker, {6.5f, 0.0f, -4.0f});
+  EXPECT_TRUE(checkout->staffed());
+  WalkTo(worker, Away());
+  EXPECT_TRUE(checkout->staffed()) << "the player is still there";
+  WalkTo(player, Away());
+  EXPECT_FALSE(checkout->staffed());
+  WalkTo(worker, {6.5f, 0.0f, -4.0f});
+  EXPECT_TRUE(checkout->staffed()) << "any carrier in the zone staffs the desk";
+  worker.node->SetActive(false);  // gone without stepping out
+  WalkTo(player, {6.0f, 0.0f, -4.0f});
+  WalkTo(player, Away());
+  EXPECT_FALSE(checkout->staffed()) << "one gone does not keep the desk staffed";
+}
+
 TEST_F(ReceptionTest, ADeskNeverCallsANumberNobodyHoldsAndIsNotBlockedByACallThatWentToNobody) {
   Build([&](Scene&) { Desks(); });
   checkout->ActivateReceptionist();
