@@ -68,14 +68,18 @@ void TrashCan::OnTriggerEnter(Collider& other) {
 }
 
 void TrashCan::OnTriggerStay(Collider& other) {
-  // A worker that was passing by and turned for the bin inside its zone.
+  // A carrier still inside once the bin is free again (it came while another was served),
+  // or a worker that was passing by and turned for the bin inside its zone.
   Container* carrier = CarrierOf(other);
-  if (!carrier || recycling() || !collectPoint || !carrier->GetComponent<WorkerData>()) return;
-  if (BoundHere(*carrier) && HoldsAny(*carrier)) currentPick_ = StartRoutine(Recycle(Ref<Container>(carrier)));
+  if (!carrier || recycling() || !collectPoint || !HoldsAny(*carrier)) return;
+  if (carrier->GetComponent<WorkerData>() && !BoundHere(*carrier)) return;
+  currentPick_ = StartRoutine(Recycle(Ref<Container>(carrier)));
 }
 
 void TrashCan::OnTriggerExit(Collider& other) {
-  if (!CarrierOf(other)) return;
+  // Only the one being served leaving ends the recycling.
+  Container* carrier = CarrierOf(other);
+  if (!carrier || carrier != served_.get()) return;
   StopRoutine(currentPick_);
   served_.Reset();
 }

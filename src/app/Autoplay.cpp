@@ -115,8 +115,9 @@ class BuyAreaGoal : public Autoplay::Goal {
 
 class PileGoal : public Autoplay::Goal {
  public:
-  PileGoal(const std::string& pile, glm::vec3 stand, int count, bool take)
-      : pile_(pile), stand_(stand), count_(count), take_(take), name_((take ? "take from " : "give to ") + pile) {}
+  PileGoal(const std::string& pile, glm::vec3 stand, int count, bool take, bool untilEmpty)
+      : pile_(pile), stand_(stand), count_(count), take_(take), untilEmpty_(untilEmpty),
+        name_((take ? "take from " : "give to ") + pile) {}
   std::string_view name() const override { return name_; }
   bool Update(Autoplay& bot) override {
     ItemHoarder* pile = pile_.Get(bot);
@@ -124,6 +125,9 @@ class PileGoal : public Autoplay::Goal {
     if (!pile || !carrier || !pile->type) return false;
     const int held = carrier->getItemCount(pile->type);
     if (take_ ? (held >= count_ || !carrier->HasStoreSpace()) : (held <= 0 || !pile->HasSpace())) return true;
+    // Taking ends too once the pile is seen empty with something in hand (a bag roomier
+    // than the pile's load would otherwise wait beside it for ever), or at once when asked.
+    if (take_ && pile->ItemCount() == 0 && (held > 0 || untilEmpty_)) return true;
     bot.StandAt(stand_);
     return false;
   }
@@ -133,6 +137,7 @@ class PileGoal : public Autoplay::Goal {
   glm::vec3 stand_;
   int count_;
   bool take_;
+  bool untilEmpty_;
   std::string name_;
 };
 
@@ -188,11 +193,11 @@ std::unique_ptr<Autoplay::Goal> Autoplay::Visit(TourPlace place) { return std::m
 std::unique_ptr<Autoplay::Goal> Autoplay::BuyArea(std::string area) {
   return std::make_unique<BuyAreaGoal>(std::move(area));
 }
-std::unique_ptr<Autoplay::Goal> Autoplay::TakeFrom(std::string pile, glm::vec3 stand, int count) {
-  return std::make_unique<PileGoal>(std::move(pile), stand, count, true);
+std::unique_ptr<Autoplay::Goal> Autoplay::TakeFrom(std::string pile, glm::vec3 stand, int count, bool untilEmpty) {
+  return std::make_unique<PileGoal>(std::move(pile), stand, count, true, untilEmpty);
 }
 std::unique_ptr<Autoplay::Goal> Autoplay::GiveTo(std::string pile, glm::vec3 stand) {
-  return std::make_unique<PileGoal>(std::move(pile), stand, 0, false);
+  return std::make_unique<PileGoal>(std::move(pile), stand, 0, false, false);
 }
 std::unique_ptr<Autoplay::Goal> Autoplay::CollectCash(std::string stack, glm::vec3 stand) {
   return std::make_unique<CollectCashGoal>(std::move(stack), stand);

@@ -80,8 +80,9 @@ class Autoplay : public EngineSubsystem {
   // bought; met at once when it is bought already.
   static std::unique_ptr<Goal> BuyArea(std::string area);
   // Stands at `stand` beside the pile named `pile` until the carrier holds `count` of the
-  // pile's kind, or is full.
-  static std::unique_ptr<Goal> TakeFrom(std::string pile, glm::vec3 stand, int count);
+  // pile's kind, or is full, or holds some and sees the pile empty. With `untilEmpty` an
+  // empty pile ends it even with nothing taken (a plate somebody else may clear first).
+  static std::unique_ptr<Goal> TakeFrom(std::string pile, glm::vec3 stand, int count, bool untilEmpty = false);
   // Stands at `stand` beside the pile named `pile` until the carrier holds none of the
   // pile's kind, or the pile is full.
   static std::unique_ptr<Goal> GiveTo(std::string pile, glm::vec3 stand);

@@ -16,8 +16,10 @@
 #include "customers/BehaviourManager.h"
 #include "customers/Reception.h"
 #include "economy/CashStack.h"
+#include "economy/ShopButton.h"
 #include "economy/ResourceCollector.h"
 #include "economy/UnlockableArea.h"
+#include "platform/interface/RectTransform.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -25,6 +27,7 @@
 #include "platform/time/Time.h"
 #include "player/Container.h"
 #include "production/ItemHoarder.h"
+#include "ui/ShoppingPanel.h"
 
 namespace clinic {
 namespace {
@@ -59,6 +62,81 @@ int WaitingToPay(Autoplay& bot) {
   }
   return n;
 }
+
+// The shop's upgrades the bot buys, in the order it wants them: the rows of the player tab
+// that make it carry more and walk faster, one level at a time.
+constexpr std::string_view kShopWishes[] = {"PlayerCarry", "PlayerSpeed"};
+constexpr uint64_t kTapFrames = 12;  // frames between two taps on the shop
+
+// The shop's row that sells the upgrade saved under `key` (the rows stay hidden while the
+// shop is shut, so they are looked up through the shop rather than in the scene).
+const ShopButton* ShopRow(std::string_view key) {
+  const ShoppingPanel* panel = ShoppingPanel::Instance.get();
+  if (!panel) return nullptr;
+  for (const Ref<ShopButton>& b : panel->AllButtons) {
+    if (const ShopButton* button = b.get(); button && button->SaveKey() == key) return button;
+  }
+  return nullptr;
+}
+
+// Opens the shop from its corner button, buys the next level of one row with the price its
+// button shows, and closes the shop again: taps on the screen, as a finger would.
+class ShopGoal : public Autoplay::Goal {
+ public:
+  explicit ShopGoal(std::string row) : row_(std::move(row)) {}
+  std::string_view name() const override { return "buy an upgrade in the shop"; }
+
+  bool Update(Autoplay& bot) override {
+    ShoppingPanel* panel = ShoppingPanel::Instance.get();
+    if (!panel || ++taps_ > kMostTaps) return true;
+    const uint64_t frame = Time::frameCount();
+    if (frame < nextTap_) return false;
+    nextTap_ = frame + kTapFrames;
+    switch (stage_) {
+      case Stage::Open:
+        if (panel->IsActive()) {
+          stage_ = Stage::Tab;
+          return false;
+        }
+        return !TapOn(bot, "ShopOpenButton");
+      case Stage::Tab:
+        stage_ = Stage::Buy;
+        return !TapOn(bot, "PlayerTab");
+      case Stage::Buy: {
+        const ShopButton* button = ShopRow(row_);
+        stage_ = Stage::Close;
+        if (!button || !button->BuyBtn) return false;
+        TapOn(bot, button->BuyBtn->gameObject());
+        return false;
+      }
+      case Stage::Close:
+        if (!panel->IsActive()) return true;
+        TapOn(bot, "CloseBtn");
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  enum class Stage { Open, Tab, Buy, Close };
+  static constexpr int kMostTaps = 12 * static_cast<int>(kTapFrames);  // then it gives up
+
+  static bool TapOn(Autoplay& bot, const std::string& name) {
+    GameObject* o = bot.engine().scene().Find(name);
+    return o && TapOn(bot, *o);
+  }
+  static bool TapOn(Autoplay& bot, GameObject& o) {
+    const RectTransform* rect = o.GetComponent<RectTransform>();
+    if (!rect || !o.activeInHierarchy()) return false;
+    bot.Tap(rect->screenRect().center());
+    return true;
+  }
+
+  std::string row_;
+  Stage stage_ = Stage::Open;
+  uint64_t nextTap_ = 0;
+  int taps_ = 0;
+};
 
 // A hired cashier staffs the check-out desk for good.
 bool CashierAtDesk(Autoplay& bot) {
@@ -109,10 +187,21 @@ class RunClinicGoal : public Autoplay::Goal {
     bool Update(Autoplay& bot) override {
       Container* carrier = bot.Carrier();
       ItemType* waste = AssetRegistry::Instance().Find<ItemType>("Waste");
-      if (!carrier || !waste || carrier->getItemCount(waste) <= 0) return true;
-      bot.StandAt(kTrashStand);
-      return false;
+      const int held = carrier && waste ? carrier->getItemCount(waste) : 0;
+      if (held <= 0) return true;
+      const double now = Time::timeAsDouble();
+      if (held != lastHeld_) {
+        lastHeld_ = held;
+        since_ = now;
+      }
+      // Standing at the can while it takes nothing for a while: it is not taking now.
+      return bot.StandAt(kTrashStand) && now - since_ > kBinPatience;
     }
+
+   private:
+    static constexpr double kBinPatience = 4.0;
+    int lastHeld_ = -1;
+    double since_ = 0.0;
   };
 
   std::unique_ptr<Autoplay::Goal> Choose(Autoplay& bot) {
@@ -136,6 +225,7 @@ class RunClinicGoal : public Autoplay::Goal {
       return Autoplay::GiveTo(std::string(places::kBandageShelf.name), places::kBandageShelf.stand);
     }
     if (auto buy = Purchase(bot)) return buy;
+    if (auto upgrade = Shopping(bot)) return upgrade;
     const int takings = CheckoutTakings(bot);
     if (takings >= kCollectAt) return Autoplay::CollectCash("Stack_Checkout", places::kCheckoutStackStand);
     // A hired cashier serves the line: the player need not stand at the desk for it.
@@ -180,12 +270,37 @@ class RunClinicGoal : public Autoplay::Goal {
     return nullptr;
   }
 
+  // The first upgrade the bot wants whose next level the cash pays for while still keeping
+  // half of what the next area on the wish list asks: an upgrade that makes every trip
+  // quicker is worth a short delay to the next area, not a long one.
+  std::unique_ptr<Autoplay::Goal> Shopping(Autoplay& bot) {
+    const Inventory* currency = AssetRegistry::Instance().Find<Inventory>("CurrencyInventory");
+    const ItemType* cash = AssetRegistry::Instance().Find<ItemType>("Cash");
+    if (!currency || !cash) return nullptr;
+    long long reserve = 0;
+    for (const std::string& id : wishlist_) {
+      GameObject* o = bot.engine().scene().Find(id);
+      UnlockableArea* area = o ? o->GetComponent<UnlockableArea>() : nullptr;
+      if (!area || area->state() != UnlockAreaState::InProgress) continue;
+      reserve = area->LeftAmount(cash);
+      break;
+    }
+    const long long spare = currency->GetAmount(cash) - reserve / 2;
+    for (std::string_view wish : kShopWishes) {
+      const ShopButton* button = ShopRow(wish);
+      if (!button || button->IsMaxed() || !button->IsAvailable()) continue;
+      const int price = button->NextLevelCost();
+      if (price > 0 && price <= spare) return std::make_unique<ShopGoal>(std::string(wish));
+    }
+    return nullptr;
+  }
+
   // A bed's plate with waste on it: emptied into the hands.
   std::unique_ptr<Autoplay::Goal> DirtyPlate(Autoplay& bot) {
     for (size_t i = 0; i < places::kBeds.size(); ++i) {
       const std::string name = "Plate" + std::to_string(i);
       if (Count(FindPile(bot, name)) > 0) {
-        return Autoplay::TakeFrom(name, places::kBeds[i] + places::kPlateStandOffset, kUntilFull);
+        return Autoplay::TakeFrom(name, places::kBeds[i] + places::kPlateStandOffset, kUntilFull, true);
       }
     }
     return nullptr;

@@ -10,11 +10,15 @@
 #include "core/Inventory.h"
 #include "core/ItemType.h"
 #include "economy/CashLedger.h"
+#include "economy/ShopButton.h"
 #include "economy/UnlockableArea.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
+#include "staff/WorkerSpawner.h"
+#include "workers/Worker.h"
+#include "ui/ShoppingPanel.h"
 
 namespace clinic {
 namespace {
@@ -97,6 +101,17 @@ PlayReport::Summary PlayReport::Collect() const {
   for (const auto& area : UnlockableArea::All()) {
     if (area->state() == UnlockAreaState::Finished) s.areasBought.push_back(area->gameObject().name());
   }
+  if (const ShoppingPanel* shop = ShoppingPanel::Instance.get()) {
+    for (const Ref<ShopButton>& b : shop->AllButtons) {
+      if (const ShopButton* button = b.get()) s.shopLevels.emplace_back(button->SaveKey(), button->Level());
+    }
+  }
+  for (WorkerSpawner* spawner : engine().scene().FindObjectsOfType<WorkerSpawner>()) {
+    if (!spawner->WorkerRef.get()) continue;
+    std::string kind = spawner->gameObject().name();
+    if (kind.ends_with("Spawner")) kind.resize(kind.size() - 7);
+    s.workers.push_back(std::move(kind));
+  }
   s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   Transform* player = player_.get();
   if (!player) {
@@ -138,6 +153,15 @@ std::string PlayReport::ToJson(const Summary& s) {
   out += std::to_string(s.cashEarned);
   out += ", \"tutorial_step\": ";
   out += std::to_string(s.tutorialStep);
+  out += ", \"shop_levels\": {";
+  for (size_t i = 0; i < s.shopLevels.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendString(out, s.shopLevels[i].first);
+    out += ": ";
+    out += std::to_string(s.shopLevels[i].second);
+  }
+  out += "}, \"workers\": ";
+  list(out, s.workers);
   out += ", \"places_visited\": ";
   list(out, s.placesVisited);
   out += ", \"places_total\": ";

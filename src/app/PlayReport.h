@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -38,6 +39,8 @@ class PlayReport : public EngineSubsystem {
     int customersServed = 0;   // patients who paid (zombies included)
     long long cashEarned = 0;  // cash the patients paid in (bills and tips)
     int tutorialStep = 0;      // the game has no tutorial yet
+    std::vector<std::pair<std::string, int>> shopLevels;  // every shop upgrade's level, by its key
+    std::vector<std::string> workers;  // the staff hired, by kind, in the order they stand in the world
     float playerPosition[3] = {0.0f, 0.0f, 0.0f};  // where the player stands at the end
   };
 

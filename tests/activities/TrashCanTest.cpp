@@ -145,18 +145,33 @@ TEST_F(TrashCanTest, LeavingStopsAtOnceAndTheFlyingItemStillLands) {
   EXPECT_EQ(dispensed.size(), 1u) << "only Waste was passed";
 }
 
-TEST_F(TrashCanTest, ASecondCarrierSteppingInMeanwhileIsNotServed) {
+// One carrier is served at a time: a second one stepping in meanwhile waits, and is served
+// once the first is done if it is still there (it would otherwise stand by the bin for
+// ever, loaded); the one waiting stepping out does not cut the first one's emptying short.
+TEST_F(TrashCanTest, ASecondCarrierWaitsForTheFirstAndIsServedAfter) {
   MakeBin();
   Load(a, *litter, 3);
   Load(b, *litter, 3);
   WalkTo(a, kBin);
   WalkTo(b, kBin + glm::vec3(0.3f, 0.0f, 0.0f));
+  EXPECT_EQ(Carried(b, *litter), 3) << "B waits while A is served";
   RunFor(4 * kRate);
   EXPECT_EQ(Carried(a, *litter), 0);
+  RunFor(5 * kRate);
+  EXPECT_EQ(Carried(b, *litter), 0) << "B, still at the bin, is served after A";
   EXPECT_FALSE(bin->recycling());
-  RunFor(1.0);
-  EXPECT_EQ(Carried(b, *litter), 3) << "B stepped in while A was served";
-  EXPECT_EQ(dispensed.size(), 2u);
+
+  WalkTo(a, Away());
+  WalkTo(b, Away());
+  Load(a, *litter, 3);
+  Load(b, *litter, 1);
+  WalkTo(a, kBin);
+  WalkTo(b, kBin + glm::vec3(0.3f, 0.0f, 0.0f));
+  WalkTo(b, Away());
+  EXPECT_TRUE(bin->recycling()) << "B leaving does not stop A";
+  RunFor(4 * kRate);
+  EXPECT_EQ(Carried(a, *litter), 0);
+  EXPECT_EQ(Carried(b, *litter), 1) << "B left before its turn";
 }
 
 // A carrier switched off or destroyed while it is emptied is gone without stepping out:

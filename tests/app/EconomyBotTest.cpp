@@ -21,6 +21,7 @@
 #include "core/ItemType.h"
 #include "economy/CashLedger.h"
 #include "economy/CashStack.h"
+#include "economy/ShopButton.h"
 #include "economy/UnlockableArea.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -28,6 +29,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
+#include "ui/ShoppingPanel.h"
 #include "player/PickupItem_Cash.h"
 #include "production/ItemHoarder.h"
 
@@ -63,12 +65,12 @@ int Cash() {
   return r.Find<Inventory>("CurrencyInventory")->GetAmount(r.Find<ItemType>("Cash"));
 }
 
-// Where the money is: in the currency, on the stacks, in notes thrown toward a stack, or
-// paid into an area. What came in from outside (patients' bills and tips, donations) is
+// Where the money is: in the currency, on the stacks, in notes thrown toward a stack, paid
+// into an area, or spent in the shop. What came in from outside (patients' bills and tips, donations) is
 // the ledger's.
 struct Ledger {
-  long long currency = 0, stacks = 0, flying = 0, paid = 0, cameIn = 0;
-  long long total() const { return currency + stacks + flying + paid; }
+  long long currency = 0, stacks = 0, flying = 0, paid = 0, shop = 0, cameIn = 0;
+  long long total() const { return currency + stacks + flying + paid + shop; }
 };
 
 Ledger Count(Engine& engine) {
@@ -82,6 +84,14 @@ Ledger Count(Engine& engine) {
     if (note->dropping() && !landed) l.flying += note->Value();
   }
   for (const auto& a : UnlockableArea::All()) l.paid += a->TotalPrice(cash) - a->LeftAmount(cash);
+  if (const ShoppingPanel* panel = ShoppingPanel::Instance.get()) {
+    for (const Ref<ShopButton>& b : panel->AllButtons) {  // the bot pays for its levels in cash
+      const ShopButton* button = b.get();
+      for (int level = 1; button && level <= button->Level() && level < static_cast<int>(button->Costs.size()); ++level) {
+        l.shop += button->Costs[static_cast<size_t>(level)];
+      }
+    }
+  }
   l.cameIn = CashLedger::cashIn();
   return l;
 }
@@ -90,7 +100,7 @@ void ExpectAllAccounted(Engine& engine, long long keyMoney, uint64_t frame) {
   const Ledger l = Count(engine);
   ASSERT_EQ(l.total(), content::kStartingCash + l.cameIn + keyMoney)
       << "frame " << frame << ": currency " << l.currency << ", stacks " << l.stacks << ", flying " << l.flying
-      << ", paid " << l.paid << ", came in " << l.cameIn;
+      << ", paid " << l.paid << ", shop " << l.shop << ", came in " << l.cameIn;
   ASSERT_GE(l.currency, 0);
 }
 
