@@ -405,6 +405,17 @@ TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayRepo
   std::vector<std::string> bought;
   for (const Json& a : areas->items) bought.push_back(a.text);
   EXPECT_EQ(bought, (std::vector<std::string>{"Area_BandageTable", "Area_WardA"})) << text;
+  // Every upgrade of the shop by its key, and the staff hired (nobody yet).
+  const Json* shop = json.Get("shop_levels");
+  ASSERT_TRUE(shop && shop->kind == Json::Kind::Object) << text;
+  for (const char* key : {"PlayerCarry", "PlayerSpeed", "WorkerCarry"}) {
+    const Json* level = shop->Get(key);
+    ASSERT_TRUE(level && level->kind == Json::Kind::Number) << key << " in " << text;
+    EXPECT_GE(level->number, 0.0);
+  }
+  const Json* workers = json.Get("workers");
+  ASSERT_TRUE(workers && workers->kind == Json::Kind::Array) << text;
+  EXPECT_TRUE(workers->items.empty()) << text;
   const Json* places = json.Get("places_visited");
   ASSERT_TRUE(places && places->kind == Json::Kind::Array) << text;
   std::set<std::string> names;
