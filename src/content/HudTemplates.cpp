@@ -1,12 +1,15 @@
 #include "content/HudTemplates.h"
 
 #include "content/Icons.h"
+#include "platform/animation/Animation.h"
+#include "platform/interface/Canvas.h"
 #include "platform/interface/Image.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/Text.h"
 #include "platform/scene/GameObject.h"
 #include "ui/Collectible.h"
 #include "ui/InventorySlot_UI.h"
+#include "ui/MoneyPopUp.h"
 
 namespace clinic::content {
 
@@ -75,11 +78,60 @@ void RegisterCashIcon(AssetRegistry& r) {
   icon.initialPoolSize = 10;
 }
 
+// A "+N" rising over a cash stack: green digits with a dark outline on a small panel that
+// always faces the camera. It pops up and rises, bounces when more money counts on, and
+// leaves rising further while it fades; the leaving clip's end sends it home.
+void RegisterCashPopup(AssetRegistry& r) {
+  GameObject& root = r.CreateTemplate("CashPopup");
+  Scene& s = root.scene();
+  GameObject& panel = s.CreateObject("Label", &root.transform());
+  Canvas& canvas = panel.AddComponent<Canvas>();
+  canvas.renderMode = Canvas::RenderMode::WorldSpace;
+  canvas.worldScale = 0.012f;
+  canvas.canvasSize = {260, 90};
+  canvas.faceCamera = true;
+  GameObject& label = s.CreateObject("Text", &panel.transform());
+  label.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Text& text = label.AddComponent<Text>();
+  text.fontSize = 72;
+  text.color = {0.55f, 1.0f, 0.45f, 1.0f};
+  text.outlineColor = {0.05f, 0.2f, 0.05f, 1.0f};
+  text.outlineWidth = 3.0f;
+  text.raycastTarget = false;
+
+  using P = AnimationClip::Property;
+  Animation& anim = root.AddComponent<Animation>();
+  AnimationClip show("Score_Show", 0.35f);
+  show.SetCurve("Label", P::PositionY, AnimationCurve::EaseInOut(0.0f, 0.0f, 0.35f, 0.6f));
+  for (P axis : {P::ScaleX, P::ScaleY, P::ScaleZ}) {
+    show.SetCurve("Label", axis, AnimationCurve::EaseInOut(0.0f, 0.4f, 0.35f, 1.0f));
+  }
+  show.SetCurve("Label/Text", P::ColorA, AnimationCurve::Constant(0.0f, 0.35f, 1.0f));
+  AnimationClip bounce("Score_Bounce", 0.15f);
+  for (P axis : {P::ScaleX, P::ScaleY, P::ScaleZ}) {
+    bounce.SetCurve("Label", axis, AnimationCurve::EaseInOut(0.0f, 1.25f, 0.15f, 1.0f));
+  }
+  bounce.SetCurve("Label", P::PositionY, AnimationCurve::Constant(0.0f, 0.15f, 0.6f));
+  bounce.SetCurve("Label/Text", P::ColorA, AnimationCurve::Constant(0.0f, 0.15f, 1.0f));
+  AnimationClip go("Score_Go", 0.4f);
+  go.SetCurve("Label", P::PositionY, AnimationCurve::EaseInOut(0.0f, 0.6f, 0.4f, 1.4f));
+  go.SetCurve("Label/Text", P::ColorA, AnimationCurve::Linear(0.0f, 1.0f, 0.4f, 0.0f));
+  go.AddEvent(0.4f, "Deactive");
+  anim.clips = {show, bounce, go};
+  anim.defaultClip = "Score_Show";
+
+  MoneyPopUp& popup = root.AddComponent<MoneyPopUp>();
+  popup.Amount_txt = Ref<Text>(&text);
+  popup.Prefix = "+";
+  popup.initialPoolSize = 4;
+}
+
 }  // namespace
 
 void RegisterHudTemplates(AssetRegistry& registry) {
   RegisterSlot(registry);
   RegisterCashIcon(registry);
+  RegisterCashPopup(registry);
 }
 
 }  // namespace clinic::content

@@ -21,7 +21,9 @@
 #include "production/ItemHoarder.h"
 #include "production/ItemHoarder_UI.h"
 #include "ui/CashCollectIcons.h"
+#include "ui/CashCollectPopups.h"
 #include "ui/Collectible.h"
+#include "ui/MoneyPopUp.h"
 
 namespace clinic::content {
 namespace {
@@ -135,6 +137,10 @@ CashStack& Stack(SceneBuilder& b, GameObject& parent, std::string name, const st
   CashCollectIcons& icons = node.AddComponent<CashCollectIcons>();
   icons.cashUICollectible = Ref<Collectible>(NamedTemplate("CashIcon").GetComponent<Collectible>());
   icons.cashCollectPoint = &Asset<ScriptableTransform>("CashCounter");
+  CashCollectPopups& popups = node.AddComponent<CashCollectPopups>();
+  popups.popup = Ref<MoneyPopUp>(&Template<MoneyPopUp>("CashPopup"));
+  popups.offset = {0.0f, 1.3f, 0.0f};
+  popups.fadeDelay = 0.5f;
   return stack;
 }
 
