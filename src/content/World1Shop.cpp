@@ -293,4 +293,13 @@ void BuildWorld1Shop(SceneBuilder& b) {
   open.gameObject().AddComponent<ShopOpenButton>();
 }
 
+long long World1ShopCashSpent(const std::function<int(std::string_view key)>& levelOf) {
+  long long spent = 0;
+  for (const UpgradeTuning& u : Upgrades()) {
+    const int level = std::min(levelOf(u.name), static_cast<int>(u.costs.size()) - 1);
+    for (int l = 1; l <= level; ++l) spent += u.costs[static_cast<size_t>(l)];
+  }
+  return spent;
+}
+
 }  // namespace clinic::content

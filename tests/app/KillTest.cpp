@@ -20,6 +20,7 @@
 
 #include "AppTestSupport.h"
 #include "content/Tuning.h"
+#include "content/World1Shop.h"
 
 namespace clinic {
 namespace {
@@ -74,8 +75,9 @@ std::vector<std::string> Bought(const std::map<std::string, std::string>& entrie
   return bought;
 }
 
-// Where the saved money is: the currency, the stacks, and what was paid into the areas. The
-// bot's tour of world 1 earns nothing, so it always adds up to the starting cash.
+// Where the saved money is: the currency, the stacks, what was paid into the areas and what
+// the shop's levels cost (the bot buys them with cash). The bot's tour of world 1 earns
+// nothing, so it always adds up to the starting cash.
 long long SavedMoney(const std::map<std::string, std::string>& entries) {
   long long money = IntOf(entries, "Currency_Cash").value_or(content::kStartingCash);
   for (const auto& [key, value] : entries) {
@@ -87,6 +89,8 @@ long long SavedMoney(const std::map<std::string, std::string>& entries) {
       if (const auto left = IntOf(entries, "World_1" + std::string(a.id) + "Cash")) money += line.count - *left;
     }
   }
+  money += content::World1ShopCashSpent(
+      [&](std::string_view key) { return static_cast<int>(IntOf(entries, std::string(key)).value_or(0)); });
   return money;
 }
 
