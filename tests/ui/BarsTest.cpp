@@ -20,25 +20,13 @@
 #include "ui/LevelProgress_Circle.h"
 #include "ui/SpriteFillBar.h"
 #include "ui/SpriteFill_Location.h"
+#include "ui/SceneFixture.h"
 
 namespace clinic {
 namespace {
 
-class BarsTest : public ::testing::Test {
+class BarsTest : public SceneFixture {
  protected:
-  void SetUp() override {
-    Statics::ResetAll();
-    AssetRegistry::Instance().Clear();
-    engine = std::make_unique<Engine>();
-  }
-  void TearDown() override {
-    engine.reset();
-    AssetRegistry::Instance().Clear();
-    Statics::ResetAll();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-  }
   // A bar at `at` turned `degrees` about the view axis, its 2 × 0.3 picture on a child
   // scaled 1.5 wide.
   template <class Bar>
@@ -60,7 +48,6 @@ class BarsTest : public ::testing::Test {
     const Transform& n = s.transform();
     return n.position() - n.right() * (s.size.x * n.lossyScale().x * 0.5f);
   }
-  std::unique_ptr<Engine> engine;
 };
 
 void ExpectNear(glm::vec3 a, glm::vec3 b) {

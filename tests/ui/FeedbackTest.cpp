@@ -20,33 +20,12 @@
 #include "ui/GlowManager.h"
 #include "ui/ProximityScaler.h"
 #include "ui/TextSet_int.h"
+#include "ui/SceneFixture.h"
 
 namespace clinic {
 namespace {
 
-class FeedbackTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Statics::ResetAll();
-    AssetRegistry::Instance().Clear();
-    engine = std::make_unique<Engine>();
-  }
-  void TearDown() override {
-    engine.reset();
-    AssetRegistry::Instance().Clear();
-    Statics::ResetAll();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-  }
-  GameObject& Make(const char* name, glm::vec3 at = glm::vec3(0.0f)) {
-    GameObject& o = engine->scene().CreateObject(name);
-    o.transform().SetPosition(at);
-    return o;
-  }
-
-  std::unique_ptr<Engine> engine;
-};
+using FeedbackTest = SceneFixture;
 
 // The pad grows towards its start size plus the increase while the player is in its box,
 // eases there and lands on it exactly, and shrinks back once the player leaves.

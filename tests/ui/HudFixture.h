@@ -7,7 +7,9 @@
 #include "core/ObjectPool.h"
 #include "core/ScriptableTransform.h"
 #include "platform/base/Random.h"
+#include "economy/CashStack.h"
 #include "economy/EconomyFixture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/Image.h"
 #include "platform/interface/RectTransform.h"
@@ -88,6 +90,24 @@ class HudFixture : public EconomyFixture {
     display.Slots_pref = &prefab;
     display.slotSpacing = {0.0f, -100.0f};
     return display;
+  }
+
+  // Within a Build: a cash stack of 2 × 1 × 2 notes at `at`, in its trigger zone, paying
+  // into the currency.
+  CashStack& AddCashStack(Scene& s, glm::vec3 at = glm::vec3(0.0f)) {
+    GameObject& node = s.CreateObject("Stack");
+    node.transform().SetPosition(at);
+    BoxCollider& zone = node.AddComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = {2.0f, 1.0f, 2.0f};
+    CashStack& stack = node.AddComponent<CashStack>();
+    stack.cellsCount = {2, 1, 2};
+    stack.depleteRate = 0.1f;
+    stack.cashPrefab = note;
+    stack.currencyInventory = currency;
+    stack.col = &zone;
+    stack.cashKey = &AddKey(node, "Stack", false);
+    return stack;
   }
 
   // Slots waiting in the template's pool.

@@ -16,16 +16,15 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "ui/SquadCashUI.h"
+#include "ui/SceneFixture.h"
 
 namespace clinic {
 namespace {
 
-class MoneyLabelTest : public ::testing::Test {
+class MoneyLabelTest : public SceneFixture {
  protected:
   void SetUp() override {
-    Statics::ResetAll();
-    AssetRegistry::Instance().Clear();
-    engine = std::make_unique<Engine>();
+    SceneFixture::SetUp();
     engine->scene().BeginBuild();
     GameObject& o = engine->scene().CreateObject("SquadCash");
     Animation& anim = o.AddComponent<Animation>();
@@ -48,18 +47,8 @@ class MoneyLabelTest : public ::testing::Test {
     engine->scene().EndBuild();
     Frames(1);
   }
-  void TearDown() override {
-    engine.reset();
-    AssetRegistry::Instance().Clear();
-    Statics::ResetAll();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-  }
-  void RunFor(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
   bool Playing(const char* clip) const { return node->GetComponent<Animation>()->IsPlaying(clip); }
 
-  std::unique_ptr<Engine> engine;
   GameObject* node = nullptr;
   SquadCashUI* label = nullptr;
   Text* text = nullptr;

@@ -170,18 +170,8 @@ class CashPopupsTest : public PopupTest {
     CashStack* stack = nullptr;
     Build([&](Scene& s) {
       player = &AddCarrier(s, "Player", {0, 0, 0});
-      GameObject& node = s.CreateObject("Stack");
-      node.transform().SetPosition({4, 0, 2});
-      BoxCollider& zone = node.AddComponent<BoxCollider>();
-      zone.isTrigger = true;
-      zone.size = {2.0f, 1.0f, 2.0f};
-      stack = &node.AddComponent<CashStack>();
-      stack->cellsCount = {2, 1, 2};
-      stack->depleteRate = 0.1f;
-      stack->cashPrefab = note;
-      stack->currencyInventory = currency;
-      stack->col = &zone;
-      stack->cashKey = &AddKey(node, "Stack", false);
+      stack = &AddCashStack(s, {4, 0, 2});
+      GameObject& node = stack->gameObject();
       CashCollectPopups& popups = node.AddComponent<CashCollectPopups>();
       popups.popup = prefab;
       popups.offset = {0, 1, 0};
