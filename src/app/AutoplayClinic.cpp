@@ -88,7 +88,7 @@ class ShopGoal : public Autoplay::Goal {
 
   bool Update(Autoplay& bot) override {
     ShoppingPanel* panel = ShoppingPanel::Instance.get();
-    if (!panel || ++taps_ > kMostTaps) return true;
+    if (!panel || ++frames_ > kMostFrames) return true;
     const uint64_t frame = Time::frameCount();
     if (frame < nextTap_) return false;
     nextTap_ = frame + kTapFrames;
@@ -119,7 +119,7 @@ class ShopGoal : public Autoplay::Goal {
 
  private:
   enum class Stage { Open, Tab, Buy, Close };
-  static constexpr int kMostTaps = 12 * static_cast<int>(kTapFrames);  // then it gives up
+  static constexpr int kMostFrames = 12 * static_cast<int>(kTapFrames);  // a dozen taps' time, then it gives up
 
   static bool TapOn(Autoplay& bot, const std::string& name) {
     GameObject* o = bot.engine().scene().Find(name);
@@ -135,7 +135,7 @@ class ShopGoal : public Autoplay::Goal {
   std::string row_;
   Stage stage_ = Stage::Open;
   uint64_t nextTap_ = 0;
-  int taps_ = 0;
+  int frames_ = 0;
 };
 
 // A hired cashier staffs the check-out desk for good.

@@ -19,6 +19,7 @@
 
 #include "app/Autoplay.h"
 #include "content/Content.h"
+#include "content/Tuning.h"
 #include "core/LevelLoad.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PreferenceStore.h"
@@ -87,6 +88,27 @@ class FreshWorld {
  protected:
   std::unique_ptr<PreferenceStore> store_ = PreferenceStore::InMemory();
   std::unique_ptr<Engine> engine_;
+};
+
+// World 1 loaded with every area bought (each price line saved as paid), so every look and
+// pile of the world is on stage; three frames run.
+class EverythingBought : public FreshWorld {
+ public:
+  EverythingBought() : FreshWorld(0, Save()) {
+    Load();
+    for (int i = 0; i < 3; ++i) engine_->Frame(1.0 / 60);
+  }
+
+ private:
+  static std::vector<std::pair<std::string, int>> Save() {
+    std::vector<std::pair<std::string, int>> save{{"SeenIntro", 1}};
+    for (const content::AreaTuning& a : content::kAreas) {
+      for (const content::PriceLine& line : a.price) {
+        if (!line.kind.empty()) save.emplace_back("World_1" + std::string(a.id) + std::string(line.kind), 0);
+      }
+    }
+    return save;
+  }
 };
 
 struct ClinicRun {

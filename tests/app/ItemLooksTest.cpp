@@ -25,25 +25,7 @@
 namespace clinic {
 namespace {
 
-// World 1 with every area bought, so every pile is out.
-class EverythingBought : public apptest::FreshWorld {
- public:
-  EverythingBought() : FreshWorld(0, Save()) {
-    Load();
-    for (int i = 0; i < 3; ++i) engine_->Frame(1.0 / 60);
-  }
-
- private:
-  static std::vector<std::pair<std::string, int>> Save() {
-    std::vector<std::pair<std::string, int>> save{{"SeenIntro", 1}};
-    for (const content::AreaTuning& a : content::kAreas) {
-      for (const content::PriceLine& line : a.price) {
-        if (!line.kind.empty()) save.emplace_back("World_1" + std::string(a.id) + std::string(line.kind), 0);
-      }
-    }
-    return save;
-  }
-};
+using apptest::EverythingBought;
 
 // The look on a template's graphic (its root's first child), or nullptr.
 const ModelRenderer* GraphicLook(const GameObject& root) {

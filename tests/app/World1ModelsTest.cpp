@@ -30,25 +30,7 @@
 namespace clinic {
 namespace {
 
-// World 1 with every area bought, so every look of the world is on stage.
-class EverythingBought : public apptest::FreshWorld {
- public:
-  EverythingBought() : FreshWorld(0, Save()) {
-    Load();
-    for (int i = 0; i < 3; ++i) engine_->Frame(1.0 / 60);
-  }
-
- private:
-  static std::vector<std::pair<std::string, int>> Save() {
-    std::vector<std::pair<std::string, int>> save{{"SeenIntro", 1}};
-    for (const content::AreaTuning& a : content::kAreas) {
-      for (const content::PriceLine& line : a.price) {
-        if (!line.kind.empty()) save.emplace_back("World_1" + std::string(a.id) + std::string(line.kind), 0);
-      }
-    }
-    return save;
-  }
-};
+using apptest::EverythingBought;
 
 std::string PathOf(const GameObject& o) {
   std::string path = o.name();

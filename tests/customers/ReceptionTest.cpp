@@ -11,7 +11,19 @@
 namespace clinic::test {
 namespace {
 
-class ReceptionTest : public DeskFixture {};
+class ReceptionTest : public DeskFixture {
+ protected:
+  // Within a Build after Desks(): the check-out desk's cashier zone, 2 across.
+  void CashierZone() {
+    GameObject& zoneNode = Node("CashierZone", {6.0f, 0.0f, -4.0f});
+    BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2.0f, 2.0f, 2.0f};
+    InteractZone& zone = zoneNode.AddComponent<InteractZone>();
+    zone.col = Ref<Collider>(&box);
+    checkout->playerZone = Ref<InteractZone>(&zone);
+  }
+};
 
 TEST_F(ReceptionTest, TheLineIsAQuadraticCurveWhoseLastPlaceStopsShortOfItsEnd) {
   Reception_CheckIn* example = nullptr;
@@ -99,13 +111,7 @@ TEST_F(ReceptionTest, TheCheckOutDeskCallsOnlyWhileStaffedAndAReceptionistStaysF
   ProductionFixture::Carrier player;
   Build([&](Scene&) {
     Desks();
-    GameObject& zoneNode = Node("CashierZone", {6.0f, 0.0f, -4.0f});
-    BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {2.0f, 2.0f, 2.0f};
-    InteractZone& zone = zoneNode.AddComponent<InteractZone>();
-    zone.col = Ref<Collider>(&box);
-    checkout->playerZone = Ref<InteractZone>(&zone);
+    CashierZone();
     player = MakeCarrier("Player", true);
   });
   std::vector<int> calls;
@@ -146,13 +152,7 @@ TEST_F(ReceptionTest, TheCheckOutDeskStaysStaffedUntilTheLastCarrierLeavesItsZon
   ProductionFixture::Carrier player, worker;
   Build([&](Scene&) {
     Desks();
-    GameObject& zoneNode = Node("CashierZone", {6.0f, 0.0f, -4.0f});
-    BoxCollider& box = zoneNode.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {2.0f, 2.0f, 2.0f};
-    InteractZone& zone = zoneNode.AddComponent<InteractZone>();
-    zone.col = Ref<Collider>(&box);
-    checkout->playerZone = Ref<InteractZone>(&zone);
+    CashierZone();
     player = MakeCarrier("Player", true);
     worker = MakeCarrier("Worker", false);
   });

@@ -11,22 +11,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/Model.h"
+#include "platform/MeshMeasure.h"
 
 namespace clinic::test {
 namespace {
-
-// The volume a mesh encloses, summed from `origin`: the same from everywhere only when the
-// surface is closed.
-float Volume(const MeshData& m, const glm::vec3& origin) {
-  float volume = 0.0f;
-  for (size_t i = 0; i < m.indices.size(); i += 3) {
-    const glm::vec3 a = m.vertices[m.indices[i]].position - origin;
-    const glm::vec3 b = m.vertices[m.indices[i + 1]].position - origin;
-    const glm::vec3 c = m.vertices[m.indices[i + 2]].position - origin;
-    volume += glm::dot(a, glm::cross(b, c)) / 6.0f;
-  }
-  return volume;
-}
 
 // A prism of n sides inscribed in the unit cylinder.
 float PrismVolume(int n) { return 0.5f * static_cast<float>(n) * 0.25f * std::sin(2.0f * std::numbers::pi_v<float> / n); }
@@ -70,30 +58,18 @@ TEST(MeshDataTest, GeneratedMeshesAreClosedOutwardAndFitTheUnitCube) {
     const MeshData m = c.build();
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
-    glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const auto& v : m.vertices) {
-      lo = glm::min(lo, v.position);
-      hi = glm::max(hi, v.position);
-      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-    }
+    const MeshMeasure got = MeshMeasure::Of(m);
+    EXPECT_EQ(got.badNormals, 0);
     for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(hi[axis] - lo[axis], c.extent[axis], 1e-4f) << "axis " << axis;
-      EXPECT_GE(lo[axis], -0.5f - 1e-5f);
-      EXPECT_LE(hi[axis], 0.5f + 1e-5f);
+      EXPECT_NEAR(got.hi[axis] - got.lo[axis], c.extent[axis], 1e-4f) << "axis " << axis;
+      EXPECT_GE(got.lo[axis], -0.5f - 1e-5f);
+      EXPECT_LE(got.hi[axis], 0.5f + 1e-5f);
     }
-    int inward = 0;
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-      const auto& a = m.vertices[m.indices[i]];
-      const auto& b = m.vertices[m.indices[i + 1]];
-      const auto& d = m.vertices[m.indices[i + 2]];
-      const glm::vec3 n = glm::cross(b.position - a.position, d.position - a.position);
-      if (glm::dot(n, a.normal + b.normal + d.normal) <= 0.0f) ++inward;
-    }
-    EXPECT_EQ(inward, 0);
-    const float volume = Volume(m, glm::vec3(0.0f));
+    EXPECT_EQ(got.inward, 0);
+    const float volume = got.volume;
     EXPECT_GE(volume, c.volumeMin);
     EXPECT_LE(volume, c.volumeMax);
-    EXPECT_NEAR(Volume(m, {3.0f, -2.0f, 5.0f}), volume, 1e-3f) << "a hole in the surface";
+    EXPECT_NEAR(MeshMeasure::VolumeFrom(m, {3.0f, -2.0f, 5.0f}), volume, 1e-3f) << "a hole in the surface";
   }
 }
 

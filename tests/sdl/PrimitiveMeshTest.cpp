@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "platform/MeshMeasure.h"
 #include "platform/sdl/PrimitiveMesh.h"
 
 namespace clinic::test {
@@ -39,27 +40,14 @@ TEST(PrimitiveMeshTest, TrianglesWindOutwardAroundTheRightVolume) {
     const PrimitiveMesh m = PrimitiveMesh::Build(c.shape);
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
-    glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const auto& v : m.vertices) {
-      lo = glm::min(lo, v.position);
-      hi = glm::max(hi, v.position);
-      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-    }
+    const MeshMeasure got = MeshMeasure::Of(m);
+    EXPECT_EQ(got.badNormals, 0);
     for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(hi[axis] - lo[axis], c.extent[axis], 1e-5f) << "axis " << axis;
-      EXPECT_NEAR(hi[axis] + lo[axis], 0.0f, 1e-5f) << "centred on axis " << axis;
+      EXPECT_NEAR(got.hi[axis] - got.lo[axis], c.extent[axis], 1e-5f) << "axis " << axis;
+      EXPECT_NEAR(got.hi[axis] + got.lo[axis], 0.0f, 1e-5f) << "centred on axis " << axis;
     }
-    float volume = 0.0f;
-    int inward = 0;
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-      const auto& a = m.vertices[m.indices[i]];
-      const auto& b = m.vertices[m.indices[i + 1]];
-      const auto& d = m.vertices[m.indices[i + 2]];
-      const glm::vec3 n = glm::cross(b.position - a.position, d.position - a.position);
-      if (glm::dot(n, a.normal + b.normal + d.normal) <= 0.0f) ++inward;
-      volume += glm::dot(a.position, glm::cross(b.position, d.position)) / 6.0f;
-    }
-    EXPECT_EQ(inward, 0);
+    EXPECT_EQ(got.inward, 0);
+    const float volume = got.volume;
     EXPECT_NEAR(volume, c.volume, Tolerance(c));
   }
 }
