@@ -61,6 +61,53 @@ void RegisterSlot(AssetRegistry& r) {
   slot.initialPoolSize = 6;
 }
 
+// One line of a pad's price board, 220 × 76 canvas units on a world label, hung from its
+// top-left corner: the kind's icon in a square on the left, what is left to pay of it in
+// green, and a tick once that kind is paid while others are still owed.
+void RegisterPriceSlot(AssetRegistry& r) {
+  constexpr glm::vec2 kSize{220, 76};
+  constexpr glm::vec4 kGreen{0.1f, 0.35f, 0.12f, 1.0f};
+  GameObject& root = r.CreateTemplate("PriceSlot");
+  root.AddComponent<RectTransform>().Set({0, 1}, {0, 1}, {0, 1}, {0, 0}, kSize);
+  Scene& s = root.scene();
+
+  GameObject& back = s.CreateObject("Backdrop", &root.transform());
+  back.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Image& backImg = back.AddComponent<Image>();
+  backImg.sprite = Ref<const Sprite>(IconSprite("RoundPanel"));
+  backImg.color = {1.0f, 0.99f, 0.95f, 0.92f};
+  backImg.raycastTarget = false;
+
+  const float split = kSize.y / kSize.x;
+  GameObject& icon = s.CreateObject("Icon", &root.transform());
+  icon.AddComponent<RectTransform>().Set({0, 0}, {split, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+  Image& iconImg = icon.AddComponent<Image>();
+  iconImg.raycastTarget = false;
+
+  GameObject& num = s.CreateObject("Text", &root.transform());
+  num.AddComponent<RectTransform>().Set({split, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Text& numTxt = num.AddComponent<Text>();
+  numTxt.fontSize = 60;
+  numTxt.color = kGreen;
+  numTxt.raycastTarget = false;
+
+  GameObject& check = s.CreateObject("Check", &root.transform());
+  check.AddComponent<RectTransform>().Set({split, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Text& mark = check.AddComponent<Text>();
+  mark.text = "\u2713";
+  mark.fontSize = 64;
+  mark.color = {0.2f, 0.6f, 0.25f, 1.0f};
+  mark.raycastTarget = false;
+  check.SetActive(false);
+
+  InventorySlot_UI& slot = root.AddComponent<InventorySlot_UI>();
+  slot.IsCheckable = true;
+  slot.icon_img = Ref<Image>(&iconImg);
+  slot.num_txt = Ref<Text>(&numTxt);
+  slot.check_go = Ref<GameObject>(&check);
+  slot.initialPoolSize = 4;
+}
+
 // A cash note's icon in flight: from the note's place on the screen to the counter, easing
 // in and out, shrinking to the counter's icon size on arrival.
 void RegisterCashIcon(AssetRegistry& r) {
@@ -130,6 +177,7 @@ void RegisterCashPopup(AssetRegistry& r) {
 
 void RegisterHudTemplates(AssetRegistry& registry) {
   RegisterSlot(registry);
+  RegisterPriceSlot(registry);
   RegisterCashIcon(registry);
   RegisterCashPopup(registry);
 }

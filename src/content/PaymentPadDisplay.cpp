@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "economy/ResourceCollector.h"
-#include "platform/interface/Text.h"
 #include "platform/scene/Transform.h"
 
 namespace clinic::content {
@@ -14,9 +13,6 @@ void PaymentPadDisplay::Refresh() {
   const long long left = std::max(c->LeftTotal(), 0LL);
   if (left == shown_) return;
   shown_ = left;
-  for (const Line& line : lines) {
-    if (Text* text = line.text.get()) text->text = std::to_string(std::max(c->LeftAmount(line.type), 0));
-  }
   if (Transform* disc = fill.get()) {
     const float paid = price > 0 ? 1.0f - static_cast<float>(left) / static_cast<float>(price) : 1.0f;
     const float s = std::clamp(paid, 0.0f, 1.0f);

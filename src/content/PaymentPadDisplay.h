@@ -1,31 +1,21 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 namespace clinic {
 
-class ItemType;
 class ResourceCollector;
-class Text;
 class Transform;
 
 namespace content {
 
-// What a payment pad shows: on its board, each kind of the price with what is still to pay
-// of it (beside that kind's icon), and a disc on the pad that grows from nothing to the
-// pad's full size as the price is paid.
+// The paid part of a payment pad: a disc on the pad that grows from nothing to the pad's
+// full size as the price is paid. (What is left of each kind shows on the pad's price
+// board.)
 class PaymentPadDisplay : public ComponentOf<PaymentPadDisplay> {
  public:
-  struct Line {
-    ItemType* type = nullptr;
-    Ref<Text> text;
-  };
   Ref<ResourceCollector> collector;
-  std::vector<Line> lines;  // one per kind of the price, in its order
   Ref<Transform> fill;
   long long price = 1;  // the whole price, as authored
 

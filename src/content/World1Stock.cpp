@@ -28,6 +28,8 @@
 #include "economy/UnlockableArea.h"
 #include "economy/Unlockable_Upgrade.h"
 #include "economy/WorldSwap.h"
+#include "ui/InventorySlot.h"
+#include "ui/Inventory_UI.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
@@ -297,6 +299,30 @@ struct AreaSpec {
   std::vector<UnlockableArea*> after;
 };
 
+// The board of a pad: a line per kind of the price, its icon beside what is left to pay of
+// it, kept by an amount display that follows the pad's collector (a kind paid while others
+// are owed is ticked off; the board empties once all is paid and fills again when the pad
+// asks anew). It stands low just in front of the pad (the camera's side), the first kind
+// at the top: on the screen it sits right under the pad, never over what is behind it
+// (beds, shelves) nor over the pad's disc, and it shows and hides with the pad.
+void PriceBoard(SceneBuilder& b, GameObject& pad, ResourceCollector& collector, int kinds) {
+  constexpr glm::vec2 kLine{220, 76};  // one line, as the "PriceSlot" template draws it
+  // A line is about a metre deep on the ground seen from the tilted camera.
+  const float ahead = kPadRadius + 0.75f + 0.5f * static_cast<float>(kinds - 1);
+  GameObject& board = b.Object("PriceBoard", pad.transform().position() + glm::vec3(0.0f, 0.45f, -ahead), &pad);
+  Canvas& canvas = board.AddComponent<Canvas>();
+  canvas.renderMode = Canvas::RenderMode::WorldSpace;
+  canvas.worldScale = kLabelWorldScale;
+  canvas.canvasSize = {kLine.x, kLine.y * static_cast<float>(kinds)};
+  canvas.faceCamera = true;
+  GameObject& lines = b.Object("Lines", board.transform().position(), &board);
+  lines.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Inventory_UI& display = lines.AddComponent<Inventory_UI>();
+  display.targetObject = Ref<Object>(&collector);
+  display.Slots_pref = Ref<InventorySlot>(NamedTemplate("PriceSlot").GetComponent<InventorySlot>());
+  display.slotSpacing = {0.0f, -kLine.y};
+}
+
 UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   GameObject& node = b.Object(std::string(s.place.id), s.place.pad, &parent);
   SaveKey_Manual& key = node.AddComponent<SaveKey_Manual>();
@@ -337,21 +363,10 @@ UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   PaymentPadDisplay& display = content.AddComponent<PaymentPadDisplay>();
   display.collector = Ref<ResourceCollector>(&collector);
   display.fill = Ref<Transform>(&fill.transform());
-  // A board line per kind, its icon beside what is left of it. The board stands low just in
-  // front of the pad (the camera's side), the first kind nearest: on the screen it sits
-  // right under the pad, never over what is behind it (beds, shelves) nor over the pad's
-  // disc, and it shows and hides with the pad.
   long long price = 0;
-  float ahead = kPadRadius + 0.75f;
-  for (const UnlockResource& r : s.price) {
-    price += r.Count;
-    Text& amount = WorldLabel(b, content, "PriceBoard_" + r.type->Name, std::to_string(r.Count),
-                              {0.0f, 0.45f, -ahead}, 220, 76, 60, {0.1f, 0.35f, 0.12f, 1}, r.type->Icon)
-                       .text;
-    display.lines.push_back({r.type, Ref<Text>(&amount)});
-    ahead += 1.0f;  // a board's height on the screen, seen from the tilted camera
-  }
+  for (const UnlockResource& r : s.price) price += r.Count;
   display.price = price;
+  PriceBoard(b, content, collector, static_cast<int>(s.price.size()));
 
   UnlockableArea& area = node.AddComponent<UnlockableArea>();
   area.targetBehaviour = Ref<Component>(s.target);

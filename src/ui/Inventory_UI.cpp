@@ -15,8 +15,14 @@ namespace clinic {
 
 void Inventory_UI::Start() { Initiate(); }
 
+void Inventory_UI::OnEnable() {
+  // Hiding stops a routine: an initiation cut short that way starts again.
+  if (asked_) Initiate();
+}
+
 void Inventory_UI::Initiate() {
-  if (following_ || IsRunning(initiation_)) return;
+  asked_ = true;
+  if (following_ || IsRunning(initiation_) || !isActiveAndEnabled()) return;
   initiation_ = StartRoutine(Initiation());
 }
 

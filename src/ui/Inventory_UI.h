@@ -23,7 +23,8 @@ class InventorySlot;
 // when it is checkable, sent back to its pool when its kind takes space, and shows 0
 // otherwise. The display follows its container from its initiation (the frame after its
 // first frame) until it is destroyed; when the container collapses it sends every slot
-// home and stops listening for collapses until the next rebuild.
+// home and stops listening for collapses until the next rebuild. A display hidden before
+// its initiation came (its pad or panel hidden in between) initiates when shown again.
 class Inventory_UI : public ComponentOf<Inventory_UI> {
  public:
   using SlotList = std::vector<std::pair<ItemType*, Ref<InventorySlot>>>;
@@ -36,6 +37,7 @@ class Inventory_UI : public ComponentOf<Inventory_UI> {
   glm::vec2 slotSpacing{0.0f, -100.0f};           // from one slot to the next (canvas units)
 
   void Start() override;
+  void OnEnable() override;
   // Runs the initiation: one frame later the display is built and follows its container.
   void Initiate();
 
@@ -57,6 +59,7 @@ class Inventory_UI : public ComponentOf<Inventory_UI> {
   Runtime<IItemContainer*> target_ = nullptr;
   Runtime<SlotList> slots_;
   Runtime<RoutineHandle> initiation_;
+  Runtime<bool> asked_ = false;  // Initiate was called
   Runtime<bool> following_ = false;
   ListenId collapseListen_;
 };

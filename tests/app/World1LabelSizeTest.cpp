@@ -69,6 +69,7 @@ TEST(World1LabelSizeTest, EveryWorldLabelIsAtLeastSixteenPixelsHighAt540x960) {
   ASSERT_NE(cinematic, nullptr);
 
   int measured = 0;
+  int boardLines = 0;
   float smallest = 1e9f;
   std::string smallestName;
   for (const Text* text : scene.FindObjectsOfType<Text>(true)) {
@@ -87,6 +88,7 @@ TEST(World1LabelSizeTest, EveryWorldLabelIsAtLeastSixteenPixelsHighAt540x960) {
     }
     const float pixels = DigitPixels(*text, *canvas, *camera);
     ++measured;
+    if (Under(text->gameObject(), "PriceBoard")) ++boardLines;
     const std::string name = canvas->gameObject().name() + "/" + text->gameObject().name();
     EXPECT_GE(pixels, kSmallestPixels) << name << " \"" << text->text << "\"";
     if (pixels < smallest) {
@@ -94,7 +96,9 @@ TEST(World1LabelSizeTest, EveryWorldLabelIsAtLeastSixteenPixelsHighAt540x960) {
       smallestName = name;
     }
   }
-  EXPECT_GT(measured, 40) << "the piles, the boards, the signs and the intro's lines";
+  // Boards of pads not open yet hold no lines until their pad asks for its price.
+  EXPECT_GT(measured, 30) << "the piles, the open boards, the signs and the intro's lines";
+  EXPECT_GE(boardLines, 2) << "the lines of the first pads' boards";
   std::cout << "smallest label: " << smallestName << " at " << smallest << " px\n";
 }
 
@@ -125,7 +129,7 @@ TEST(World1LabelSizeTest, SharedPadsShowOneBoardAtATime) {
         const Transform* pad = area->transform().Find("Pad");
         ASSERT_NE(pad, nullptr) << id;
         for (const Transform* child : pad->children()) {
-          if (child->gameObject().name().rfind("PriceBoard_", 0) == 0 && child->gameObject().activeInHierarchy()) {
+          if (child->gameObject().name() == "PriceBoard" && child->gameObject().activeInHierarchy()) {
             ++shown;
           }
         }

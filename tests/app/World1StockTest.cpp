@@ -10,7 +10,8 @@
 #include "AppTestSupport.h"
 
 #include "content/Assets.h"
-#include "content/PaymentPadDisplay.h"
+#include "ui/InventorySlot_UI.h"
+#include "ui/Inventory_UI.h"
 #include "content/Tuning.h"
 #include "core/ItemType.h"
 #include "economy/CashStack.h"
@@ -240,6 +241,7 @@ TEST(World1StockTest, APadPricedInTwoKindsShowsEachKindLeftWithItsOwnIcon) {
       {"nothing paid yet", {}, {"200", "10"}},
       {"partly paid in an earlier session", {{"World_1Area_WardCCash", 150}, {"World_1Area_WardCWood", 4}}, {"150", "4"}},
       {"the cash nearly paid, the wood not", {{"World_1Area_WardCCash", 1}, {"World_1Area_WardCWood", 10}}, {"1", "10"}},
+      {"the cash paid, the wood not", {{"World_1Area_WardCCash", 0}, {"World_1Area_WardCWood", 7}}, {"ticked", "7"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,24 +251,26 @@ TEST(World1StockTest, APadPricedInTwoKindsShowsEachKindLeftWithItsOwnIcon) {
     const UnlockableArea* wardC = world.Get<UnlockableArea>("Area_WardC");
     ASSERT_NE(wardC, nullptr);
     ASSERT_EQ(wardC->state(), UnlockAreaState::InProgress);
-    const auto* display = wardC->gameObject().GetComponentInChildren<content::PaymentPadDisplay>();
+    const auto* display = wardC->gameObject().GetComponentInChildren<Inventory_UI>();
     ASSERT_NE(display, nullptr);
-    ASSERT_EQ(display->lines.size(), 2u);
+    ASSERT_EQ(display->Slots().size(), 2u);
     std::vector<std::string> shown;
-    for (size_t i = 0; i < display->lines.size(); ++i) {
-      const content::PaymentPadDisplay::Line& line = display->lines[i];
+    for (size_t i = 0; i < display->Slots().size(); ++i) {
+      const auto& [type, ref] = display->Slots()[i];
       const char* kind = i == 0 ? "Cash" : "Wood";
-      ASSERT_NE(line.type, nullptr);
-      EXPECT_EQ(line.type->Name, kind);
-      const Text* text = line.text.get();
-      ASSERT_NE(text, nullptr);
-      shown.push_back(text->text);
-      const Transform* iconNode = text->transform().parent()->Find("Icon");
-      ASSERT_NE(iconNode, nullptr) << kind;
-      const Image* icon = iconNode->gameObject().GetComponent<Image>();
+      ASSERT_NE(type, nullptr);
+      EXPECT_EQ(type->Name, kind);
+      const auto* slot = dynamic_cast<const InventorySlot_UI*>(ref.get());
+      ASSERT_NE(slot, nullptr);
+      ASSERT_NE(slot->num_txt.get(), nullptr);
+      const GameObject* tick = slot->check_go.get();
+      ASSERT_NE(tick, nullptr);
+      shown.push_back(tick->activeSelf() ? "ticked" : slot->num_txt->text);
+      const Image* icon = slot->icon_img.get();
       ASSERT_NE(icon, nullptr) << kind;
-      ASSERT_NE(line.type->Icon, nullptr) << kind;
-      EXPECT_EQ(icon->sprite.get(), line.type->Icon) << kind << " shows its own icon";
+      ASSERT_NE(type->Icon, nullptr) << kind;
+      EXPECT_EQ(icon->sprite.get(), type->Icon) << kind << " shows its own icon";
+      EXPECT_TRUE(slot->gameObject().activeInHierarchy()) << kind;
     }
     EXPECT_EQ(shown, c.shown);
   }

@@ -203,6 +203,27 @@ TEST_F(InventoryHudTest, AnObjectThatIsNoContainerHidesTheDisplay) {
   EXPECT_FALSE(hud->gameObject().activeSelf());
 }
 
+// A price board whose pad is hidden on the frame it starts (hiding stops its initiation)
+// is built when the pad shows again, and listens once.
+TEST_F(InventoryHudTest, ADisplayHiddenBeforeItWasBuiltIsBuiltWhenShownAgain) {
+  GiveMoney(40);
+  Inventory_UI* hud = nullptr;
+  Build([&](Scene& s) { hud = &AddHud(s, *currency, *slotPrefab); });
+  Frames(1);
+  hud->gameObject().SetActive(false);
+  Frames(5);
+  EXPECT_TRUE(hud->Slots().empty());
+  hud->gameObject().SetActive(true);
+  Frames(2);
+  ASSERT_NE(hud->SlotOf(cash), nullptr);
+  EXPECT_EQ(NumberOn(*hud->SlotOf(cash)), "40");
+  hud->gameObject().SetActive(false);
+  hud->gameObject().SetActive(true);  // shown again once built: nothing more
+  Frames(2);
+  EXPECT_EQ(hud->Slots().size(), 1u);
+  EXPECT_EQ(currency->InventoryUpdateEvent().ListenerCount(), 1u);
+}
+
 TEST_F(InventoryHudTest, TheScreenDisplayIsBuiltWhenPlayStartsNotAtItsFirstFrame) {
   GiveMoney(50);
   Inventory_UI_Canvas* hud = nullptr;
