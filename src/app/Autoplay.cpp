@@ -234,7 +234,7 @@ void Autoplay::AddWorld1Economy() {
 
 void Autoplay::AddWorld1Business() {
   AddGoal(RunClinic({"Area_Cashier", "Area_Donation", "Area_Waiting1", "Area_WardB", "Area_Stocker", "Area_Cleaner",
-                     "Area_Plants"}));
+                     "Area_Plants", "Area_SyrupLine", "Area_Carrier"}));
 }
 
 Container* Autoplay::Carrier() {

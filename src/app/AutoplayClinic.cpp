@@ -63,9 +63,15 @@ int WaitingToPay(Autoplay& bot) {
   return n;
 }
 
-// The shop's upgrades the bot buys, in the order it wants them: the rows of the player tab
-// that make it carry more and walk faster, one level at a time.
-constexpr std::string_view kShopWishes[] = {"PlayerCarry", "PlayerSpeed"};
+// The shop's upgrades the bot buys, in the order it wants them, one level at a time: the
+// rows that make it carry more and walk faster, then the same for the hired staff. Each
+// row is found on its tab.
+struct ShopWish {
+  std::string_view row;  // the store key of its level
+  std::string_view tab;  // the button of the tab it is on
+};
+constexpr ShopWish kShopWishes[] = {{"PlayerCarry", "PlayerTab"},  {"PlayerSpeed", "PlayerTab"},
+                                    {"WorkerSpeed", "StaffTab"},   {"WorkerCarry", "StaffTab"}};
 constexpr uint64_t kTapFrames = 12;  // frames between two taps on the shop
 
 // The shop's row that sells the upgrade saved under `key` (the rows stay hidden while the
@@ -83,7 +89,9 @@ const ShopButton* ShopRow(std::string_view key) {
 // button shows, and closes the shop again: taps on the screen, as a finger would.
 class ShopGoal : public Autoplay::Goal {
  public:
-  explicit ShopGoal(std::string row) : row_(std::move(row)) {}
+  explicit ShopGoal(const ShopWish& wish) : row_(wish.row), tab_(wish.tab) {}
+  // Only closes the shop (it comes back by itself after an upgrade's moment at the machine).
+  ShopGoal() : stage_(Stage::Close) {}
   std::string_view name() const override { return "buy an upgrade in the shop"; }
 
   bool Update(Autoplay& bot) override {
@@ -101,7 +109,7 @@ class ShopGoal : public Autoplay::Goal {
         return !TapOn(bot, "ShopOpenButton");
       case Stage::Tab:
         stage_ = Stage::Buy;
-        return !TapOn(bot, "PlayerTab");
+        return !TapOn(bot, tab_);
       case Stage::Buy: {
         const ShopButton* button = ShopRow(row_);
         stage_ = Stage::Close;
@@ -133,6 +141,7 @@ class ShopGoal : public Autoplay::Goal {
   }
 
   std::string row_;
+  std::string tab_;
   Stage stage_ = Stage::Open;
   uint64_t nextTap_ = 0;
   int frames_ = 0;
@@ -145,6 +154,13 @@ bool CashierAtDesk(Autoplay& bot) {
   return desk && desk->hasReceptionist;
 }
 
+// The area `id` is bought (for a staff area: its worker is hired).
+bool Bought(Autoplay& bot, std::string_view id) {
+  GameObject* o = bot.engine().scene().Find(id);
+  const UnlockableArea* area = o ? o->GetComponent<UnlockableArea>() : nullptr;
+  return area && area->state() == UnlockAreaState::Finished;
+}
+
 class RunClinicGoal : public Autoplay::Goal {
  public:
   explicit RunClinicGoal(std::vector<std::string> wishlist) : wishlist_(std::move(wishlist)) {}
@@ -152,6 +168,13 @@ class RunClinicGoal : public Autoplay::Goal {
 
   bool Update(Autoplay& bot) override {
     const double now = Time::timeAsDouble();
+    // A shop open outside a trip to it (it comes back by itself after an upgrade's moment at
+    // its machine) is closed before anything else: the panel covers the screen.
+    if (const ShoppingPanel* shop = ShoppingPanel::Instance.get();
+        shop && shop->IsActive() && !dynamic_cast<ShopGoal*>(chore_.get())) {
+      chore_ = std::make_unique<ShopGoal>();
+      choreStart_ = now;
+    }
     if (chore_ && (chore_->Update(bot) || now - choreStart_ > kChoreTimeout)) chore_.reset();
     if (!chore_) {
       chore_ = Choose(bot);
@@ -215,6 +238,12 @@ class RunClinicGoal : public Autoplay::Goal {
     ItemHoarder* material = FindPile(bot, places::kBandageMaterial.name);
     ItemHoarder* product = FindPile(bot, places::kBandageProduct.name);
     ItemHoarder* shelf = FindPile(bot, places::kBandageShelf.name);
+    ItemHoarder* vials = FindPile(bot, places::kVialPile.name);
+    ItemHoarder* mixer = FindPile(bot, places::kSyrupMaterial.name);
+    // Hired hands take over: the stocker fills the shelves, the material carrier feeds the
+    // machines, and the player spends the time elsewhere.
+    const bool stocker = Bought(bot, "Area_Stocker");
+    const bool feeder = Bought(bot, "Area_Carrier");
 
     // Whatever is in the hands goes where it belongs first.
     if (held("Waste") > 0) return std::make_unique<Dump>();
@@ -223,6 +252,9 @@ class RunClinicGoal : public Autoplay::Goal {
     }
     if (held("Bandage") > 0 && shelf && shelf->HasSpace()) {
       return Autoplay::GiveTo(std::string(places::kBandageShelf.name), places::kBandageShelf.stand);
+    }
+    if (held("Vial") > 0 && mixer && mixer->HasSpace()) {
+      return Autoplay::GiveTo(std::string(places::kSyrupMaterial.name), places::kSyrupMaterial.stand);
     }
     if (auto buy = Purchase(bot)) return buy;
     if (auto upgrade = Shopping(bot)) return upgrade;
@@ -235,11 +267,15 @@ class RunClinicGoal : public Autoplay::Goal {
                                 std::min(Count(product), shelf->Max() - Count(shelf)));
     }
     if (auto plate = DirtyPlate(bot)) return plate;
-    if (material && Count(material) <= kMaterialLow && Count(gauze) > 0) {
+    if (!feeder && material && Count(material) <= kMaterialLow && Count(gauze) > 0) {
       return Autoplay::TakeFrom(std::string(places::kGauzePile.name), places::kGauzePile.stand,
                                 material->Max() - Count(material));
     }
-    if (shelf && shelf->HasSpace() && Count(product) > 0) {
+    if (!feeder && mixer && Count(mixer) <= kMaterialLow && Count(vials) > 0) {
+      return Autoplay::TakeFrom(std::string(places::kVialPile.name), places::kVialPile.stand,
+                                mixer->Max() - Count(mixer));
+    }
+    if (!stocker && shelf && shelf->HasSpace() && Count(product) > 0) {
       return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand, kUntilFull);
     }
     // Nothing urgent: collect what lies at the desk, or wait there for the next payment.
@@ -286,11 +322,11 @@ class RunClinicGoal : public Autoplay::Goal {
       break;
     }
     const long long spare = currency->GetAmount(cash) - reserve / 2;
-    for (std::string_view wish : kShopWishes) {
-      const ShopButton* button = ShopRow(wish);
+    for (const ShopWish& wish : kShopWishes) {
+      const ShopButton* button = ShopRow(wish.row);
       if (!button || button->IsMaxed() || !button->IsAvailable()) continue;
       const int price = button->NextLevelCost();
-      if (price > 0 && price <= spare) return std::make_unique<ShopGoal>(std::string(wish));
+      if (price > 0 && price <= spare) return std::make_unique<ShopGoal>(wish);
     }
     return nullptr;
   }

@@ -184,5 +184,29 @@ TEST(EconomyBotTest, ThePatientsPayForTheClinicAndEveryUnitIsAccountedFor) {
   EXPECT_GE(bought, 3) << "the takings paid for an area the starting cash could not";
 }
 
+// The shop comes back by itself after an upgrade's moment at its machine, after the bot's
+// trip to it has ended: a bot that finds the shop open closes it, through its close button,
+// and goes back to work instead of standing behind the panel for good.
+TEST(EconomyBotTest, AShopFoundOpenIsClosedBeforeTheBotWalksOn) {
+  World w({{"SeenIntro", 1}, {"World_1Area_BandageTableCash", 0}, {"World_1Area_WardACash", 0}});
+  Autoplay& bot = w.engine().Subsystem<Autoplay>();
+  bot.AddGoal(Autoplay::StartGame());
+  bot.AddWorld1Business();
+  w.Load();
+  const auto starting = [&] { return bot.currentGoal() && bot.currentGoal()->name() == "start the game"; };
+  for (int i = 0; i < 20 * 60 && starting(); ++i) w.engine().Frame(1.0 / 60);
+  ASSERT_FALSE(starting());
+  for (int i = 0; i < 60; ++i) w.engine().Frame(1.0 / 60);
+  ShoppingPanel* panel = ShoppingPanel::Instance.get();
+  ASSERT_NE(panel, nullptr);
+  panel->Open_btn();
+  ASSERT_TRUE(panel->IsActive());
+  const glm::vec3 start = w.PlayerPosition();
+  for (int i = 0; i < 10 * 60 && panel->IsActive(); ++i) w.engine().Frame(1.0 / 60);
+  EXPECT_FALSE(panel->IsActive()) << "the bot left the shop open";
+  for (int i = 0; i < 10 * 60; ++i) w.engine().Frame(1.0 / 60);
+  EXPECT_GT(glm::length(w.PlayerPosition() - start), 1.0f) << "the bot went back to work";
+}
+
 }  // namespace
 }  // namespace clinic
