@@ -9,7 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "ui/Collectible.h"
 #include "ui/InventorySlot_UI.h"
-#include "ui/MoneyPopUp.h"
+#include "core/MoneyPopUp.h"
 
 namespace clinic::content {
 

@@ -23,7 +23,7 @@
 #include "ui/CashCollectIcons.h"
 #include "ui/CashCollectPopups.h"
 #include "ui/Collectible.h"
-#include "ui/MoneyPopUp.h"
+#include "core/MoneyPopUp.h"
 
 namespace clinic::content {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "economy/CashStack.h"
 #include "platform/scene/GameObject.h"
-#include "ui/MoneyPopUp.h"
+#include "core/MoneyPopUp.h"
 
 namespace clinic {
 

@@ -10,10 +10,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Scene.h"
 #include "player/PickupItem_Cash.h"
+#include "player/PickupItem_Currency.h"
 #include "ui/CashCollectPopups.h"
 #include "ui/HudFixture.h"
-#include "ui/MoneyPopUp.h"
-#include "ui/TextPopup.h"
+#include "core/MoneyPopUp.h"
+#include "core/TextPopup.h"
 
 namespace clinic::test {
 namespace {
@@ -224,6 +225,38 @@ TEST_F(CashPopupsTest, WithoutATemplateNotesAreCollectedAndNothingShows) {
   RunFor(0.5);
   EXPECT_EQ(Money(), 10);
   EXPECT_EQ(shower->Current(), nullptr);
+}
+
+// A coin or gem lying on the ground: touching it credits the wallet and its value rises as
+// a "+N" from where it lay; with no template the value is credited the same.
+TEST_F(PopupTest, ACurrencyPickupCollectedRisesAsItsValue) {
+  for (const bool withPopup : {true, false}) {
+    SCOPED_TRACE(withPopup ? "with a popup template" : "without one");
+    MoneyPopUp* prefab = withPopup ? &MakePopupTemplate<MoneyPopUp>("CoinPopup") : nullptr;
+    GameObject& t = AssetRegistry::Instance().CreateTemplate(withPopup ? "Coin" : "PlainCoin");
+    PickupItem_Currency& coinTemplate = t.AddComponent<PickupItem_Currency>();
+    coinTemplate.type = cash;
+    coinTemplate.targetInventory = currency;
+    coinTemplate.collect_popup = prefab;
+    Container* catcher = nullptr;
+    Build([&](Scene& s) { catcher = &AddCarrier(s, "Player", {0, 0, -9}); });
+    Frames(1);
+    auto* coin = dynamic_cast<PickupItem_Currency*>(coinTemplate.Create({3, 0, 4}, {3, 0, 4}, 7));
+    ASSERT_NE(coin, nullptr);
+    RunFor(1.0);
+    const int before = Money();
+    coin->Collect(*catcher);
+    EXPECT_EQ(Money(), before + 7);
+    const std::vector<MoneyPopUp*> shown = engine.scene().FindObjectsOfType<MoneyPopUp>();
+    if (!withPopup) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Shown(*shown[0]), "+7");
+    ExpectNear(shown[0]->transform().position(), {3, 0, 4});
+    EXPECT_FLOAT_EQ(shown[0]->FadeDelay(), 0.2f);
+  }
 }
 
 }  // namespace

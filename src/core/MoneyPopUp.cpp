@@ -1,4 +1,4 @@
-#include "ui/MoneyPopUp.h"
+#include "core/MoneyPopUp.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MoneyPopUp.h"
+#include "core/MoneyPopUp.h"
 
 namespace clinic {
 
