@@ -44,6 +44,7 @@ constexpr int kMaterialLow = 4;           // feed the machine at this count or b
 // the cashier zone but off its stack (the stack's own stand is in the zone too).
 constexpr glm::vec3 kTrashStand{3.0f, 0.0f, -9.9f};
 constexpr glm::vec3 kCashierStand{8.6f, 0.0f, -11.0f};
+constexpr glm::vec3 kTakingsWait{12.4f, 0.0f, -12.0f};  // just east of the cashier zone
 constexpr int kCollectAt = 20;  // the check-out stack is collected once it holds this much
 
 ItemHoarder* FindPile(Autoplay& bot, std::string_view name) {
@@ -203,6 +204,19 @@ class RunClinicGoal : public Autoplay::Goal {
     double idleSince_ = Time::timeAsDouble();
   };
 
+  // Waits beside the check-out desk's cashier zone for the takings, leaving the desk to the
+  // hired cashier.
+  class AwaitTakings : public Autoplay::Goal {
+   public:
+    std::string_view name() const override { return "wait for the takings"; }
+    bool Update(Autoplay& bot) override {
+      return bot.StandAt(kTakingsWait, 0.35f) && Time::timeAsDouble() - since_ > kServeSeconds;
+    }
+
+   private:
+    double since_ = Time::timeAsDouble();
+  };
+
   // Goes to the trash can and stays until the carrier holds no waste.
   class Dump : public Autoplay::Goal {
    public:
@@ -280,6 +294,7 @@ class RunClinicGoal : public Autoplay::Goal {
     }
     // Nothing urgent: collect what lies at the desk, or wait there for the next payment.
     if (takings > 0) return Autoplay::CollectCash("Stack_Checkout", places::kCheckoutStackStand);
+    if (CashierAtDesk(bot)) return std::make_unique<AwaitTakings>();
     return std::make_unique<Serve>();
   }
 

@@ -19,6 +19,7 @@
 #include "content/World1Places.h"
 #include "core/Inventory.h"
 #include "core/ItemType.h"
+#include "customers/Reception.h"
 #include "economy/CashLedger.h"
 #include "economy/CashStack.h"
 #include "economy/ShopButton.h"
@@ -206,6 +207,47 @@ TEST(EconomyBotTest, AShopFoundOpenIsClosedBeforeTheBotWalksOn) {
   EXPECT_FALSE(panel->IsActive()) << "the bot left the shop open";
   for (int i = 0; i < 10 * 60; ++i) w.engine().Frame(1.0 / 60);
   EXPECT_GT(glm::length(w.PlayerPosition() - start), 1.0f) << "the bot went back to work";
+}
+
+// Once a cashier is hired the patients pay at the desk without the player: the bot stands
+// in the cashier zone only to collect the takings, and the patients still pay.
+TEST(EconomyBotTest, WithACashierHiredTheBotLeavesTheDeskToHer) {
+  World w({{"SeenIntro", 1},
+           {"World_1Area_BandageTableCash", 0},
+           {"World_1Area_WardACash", 0},
+           {"World_1Area_CashierCash", 0}});
+  Autoplay& bot = w.engine().Subsystem<Autoplay>();
+  bot.AddGoal(Autoplay::StartGame());
+  bot.AddWorld1Business();
+  w.Load();
+  const auto starting = [&] { return bot.currentGoal() && bot.currentGoal()->name() == "start the game"; };
+  for (int i = 0; i < 20 * 60 && starting(); ++i) w.engine().Frame(1.0 / 60);
+  ASSERT_FALSE(starting());
+  const int paidBefore = CashLedger::patientsPaid();
+  GameObject* zone = w.engine().scene().Find("CashierZone");
+  ASSERT_NE(zone, nullptr);
+  const Collider* box = zone->GetComponent<Collider>();
+  ASSERT_NE(box, nullptr);
+  // It never serves at the desk, and it is in the cashier zone only to collect the takings
+  // (or to shop right after), or passing through.
+  constexpr int kFrames = 4 * 60 * 60;
+  int serves = 0;
+  int inZone = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    w.engine().Frame(1.0 / 60);
+    const glm::vec3 at = w.PlayerPosition() + glm::vec3(0.0f, 0.5f, 0.0f);
+    const std::string_view goal = bot.currentGoal() ? bot.currentGoal()->name() : "";
+    serves += goal == "serve at the check-out desk" ? 1 : 0;
+    const bool excused = goal == "collect Stack_Checkout" || goal == "buy an upgrade in the shop";
+    inZone += box->bounds().Contains(at) && !excused ? 1 : 0;
+  }
+  GameObject* desk = w.engine().scene().Find("CheckOutDesk");
+  ASSERT_NE(desk, nullptr);
+  ASSERT_NE(desk->GetComponent<Reception>(), nullptr);
+  EXPECT_TRUE(desk->GetComponent<Reception>()->hasReceptionist);
+  EXPECT_EQ(serves, 0) << "frames the bot served at the desk";
+  EXPECT_LT(inZone, kFrames / 20) << "frames the bot spent in the cashier zone without collecting";
+  EXPECT_GE(CashLedger::patientsPaid() - paidBefore, 3) << "the cashier served the patients";
 }
 
 }  // namespace
