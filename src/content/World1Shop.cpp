@@ -23,6 +23,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "ui/ShopOpenButton.h"
+#include "ui/FitToCanvas.h"
 #include "ui/ShoppingPanel.h"
 #include "ui/UpgradeEffect.h"
 
@@ -81,6 +82,7 @@ constexpr glm::vec4 kRowColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kCashColor{0.36f, 0.72f, 0.35f, 1.0f};
 constexpr glm::vec4 kGemColor{0.45f, 0.55f, 0.95f, 1.0f};
 constexpr glm::vec4 kTabColor{1.0f, 0.86f, 0.3f, 1.0f};
+constexpr glm::vec4 kIdleTabColor{0.9f, 0.87f, 0.78f, 1.0f};  // a tab not selected
 constexpr glm::vec2 kWindow{1000, 1500};
 constexpr float kRowHeight = 160.0f;
 constexpr float kRowGap = 12.0f;
@@ -249,6 +251,7 @@ void BuildWorld1Shop(SceneBuilder& b) {
   Image& dim = content.AddComponent<Image>();
   dim.color = {0, 0, 0, 0.45f};
   GameObject& window = Widget(b, content, "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, kWindow);
+  window.AddComponent<FitToCanvas>().margin = 24.0f;  // whole on a wide screen too
   Image& paper = window.AddComponent<Image>();  // square corners: a rounded sprite this big turns oval
   paper.color = kPaper;
   Words(b, window, "Title", "Upgrades", {0.5f, 1}, {0.5f, 1}, {0, -20}, {700, 110}, 80);
@@ -257,6 +260,8 @@ void BuildWorld1Shop(SceneBuilder& b) {
 
   ShoppingPanel& panel = root.AddComponent<ShoppingPanel>();
   panel.content = Ref<GameObject>(&content);
+  panel.selectedTabColor = kTabColor;
+  panel.otherTabColor = kIdleTabColor;
   close.onClick.Add(panel, "CloseBtn");
 
   std::vector<GameObject*> pages;

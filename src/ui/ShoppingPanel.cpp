@@ -40,7 +40,10 @@ void ShoppingPanel::Update() {
 }
 
 void ShoppingPanel::SelectTab(int index) {
-  for (int i = 0; i < static_cast<int>(Tabs.size()); ++i) SetShown(Tabs[i].Panel, i == index);
+  for (int i = 0; i < static_cast<int>(Tabs.size()); ++i) {
+    SetShown(Tabs[i].Panel, i == index);
+    if (Image* button = Tabs[i].TabButton.get()) button->color = i == index ? selectedTabColor : otherTabColor;
+  }
   if (index >= 0 && index < static_cast<int>(Tabs.size())) SetShown(Tabs[index].Notif, false);
   PreSelect = index;
 }

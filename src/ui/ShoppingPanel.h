@@ -31,6 +31,9 @@ class ShoppingPanel : public ComponentOf<ShoppingPanel, GameUIPanelSingletone<Sh
   std::vector<Ref<ShopButton>> AllButtons;
   Ref<Animation> Anim;  // of the content: "ShopPanel_open", "ShopPanel_close"
   int PreSelect = 0;
+  // The colours of the selected tab's button and of the others, so the open page shows.
+  glm::vec4 selectedTabColor{1.0f};
+  glm::vec4 otherTabColor{1.0f};
 
   void Awake() override;
   void Start() override;

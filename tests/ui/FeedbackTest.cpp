@@ -16,7 +16,11 @@
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/interface/Canvas.h"
+#include "platform/interface/RectTransform.h"
 #include "ui/AlphaSetter.h"
+#include "ui/FitToCanvas.h"
 #include "ui/GlowManager.h"
 #include "ui/ProximityScaler.h"
 #include "ui/TextSet_int.h"
@@ -149,6 +153,36 @@ TEST_F(FeedbackTest, ALabelFollowsItsSharedNumberUntilItGoes) {
 
 namespace clinic {
 namespace {
+
+// A 1000 × 1500 window laid out for a tall phone screen, 60 units below the canvas's
+// centre: whole at its own size on a tall screen, shrunk to fit a wide one (its top edge
+// and the close button on it then stay on the screen), and back to its size when the
+// window turns tall again.
+TEST_F(FeedbackTest, AWindowShrinksToFitAWideScreenAndNeverGrows) {
+  GameObject& canvasNode = Make("Canvas");
+  canvasNode.AddComponent<Canvas>();
+  GameObject& window = engine->scene().CreateObject("Window", &canvasNode.transform());
+  RectTransform& rect = window.AddComponent<RectTransform>();
+  rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1000, 1500});
+  window.AddComponent<FitToCanvas>().margin = 20.0f;
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  // 540 × 960 and 1080 × 1920 are 1080 × 1920 units; 1280 × 720 is 1920 × 1080, leaving
+  // 1080 − 2 × (20 + 60) = 920 units of height.
+  const Case cases[] = {{540, 960, 1.0f}, {1280, 720, 920.0f / 1500.0f}, {1080, 1920, 1.0f}, {720, 720, 920.0f / 1500.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    engine->Subsystem<Input>().Resize(c.w, c.h);
+    Frames(1);
+    EXPECT_NEAR(window.transform().localScale().x, c.scale, 1e-4f);
+    EXPECT_NEAR(window.transform().localScale().y, c.scale, 1e-4f);
+    const RectTransform::Rect onScreen = rect.screenRect();
+    EXPECT_LE(onScreen.max.y, static_cast<float>(c.h) + 0.5f) << "the top edge shows";
+    EXPECT_GE(onScreen.min.y, -0.5f) << "the bottom edge shows";
+  }
+}
 
 class GlowTest : public FeedbackTest {
  protected:

@@ -17,6 +17,9 @@ namespace {
 // second; the panel's content starts hidden.
 class ShoppingPanelTest : public ShopFixture {
  protected:
+  static constexpr glm::vec4 kSelectedTab{1.0f, 0.8f, 0.2f, 1.0f};
+  static constexpr glm::vec4 kOtherTab{0.5f, 0.5f, 0.5f, 1.0f};
+
   void BuildShop() {
     bag = &AddAsset<Inventory>("PlayerBag");
     Build([&](Scene& s) {
@@ -29,6 +32,8 @@ class ShoppingPanelTest : public ShopFixture {
       content.SetActive(false);
       panel = &root.AddComponent<ShoppingPanel>();
       panel->content = Ref<GameObject>(&content);
+      panel->selectedTabColor = kSelectedTab;
+      panel->otherTabColor = kOtherTab;
       for (const char* name : {"Player", "Clinic"}) {
         TabData tab;
         GameObject& tabButton = s.CreateObject(std::string(name) + "Tab", &content.transform());
@@ -101,8 +106,12 @@ TEST_F(ShoppingPanelTest, ApplyingTheLevelsAgainTellsNobodyOfAChange) {
 
 TEST_F(ShoppingPanelTest, TabsShowOnePageAndBadgeTheOthers) {
   BuildShop();
+  const glm::vec4 selected = kSelectedTab;
+  const glm::vec4 other = kOtherTab;
   Frames(1);
   panel->Open_btn();
+  EXPECT_EQ(panel->Tabs[0].TabButton->color, selected);
+  EXPECT_EQ(panel->Tabs[1].TabButton->color, other);
   EXPECT_TRUE(panel->content->activeSelf());
   EXPECT_EQ(GameUIPanelsManager::activePanels, 1) << "the open shop unplugs the player";
   EXPECT_TRUE(panel->Tabs[0].Panel->activeSelf());
@@ -115,6 +124,8 @@ TEST_F(ShoppingPanelTest, TabsShowOnePageAndBadgeTheOthers) {
   EXPECT_TRUE(panel->Tabs[1].Panel->activeSelf());
   EXPECT_FALSE(panel->Tabs[1].Notif->activeSelf());
   EXPECT_EQ(panel->PreSelect, 1);
+  EXPECT_EQ(panel->Tabs[0].TabButton->color, other) << "the selected tab's button stands out";
+  EXPECT_EQ(panel->Tabs[1].TabButton->color, selected);
 }
 
 TEST_F(ShoppingPanelTest, EscapeAndTheCloseButtonCloseTheShop) {
