@@ -14,10 +14,12 @@
 #include "platform/interface/Text.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "core/ScriptableInt.h"
 #include "ui/AnimationPlayer.h"
 #include "ui/InventoryMaxNotif.h"
 #include "ui/InventorySlot.h"
 #include "ui/Inventory_UI_Canvas.h"
+#include "ui/TextSet_int.h"
 #include "ui/UICollectibleHelper.h"
 
 namespace clinic::content {
@@ -67,6 +69,33 @@ void BuildFullNotice(SceneBuilder& b, GameObject& canvas) {
   notif.anim = Ref<AnimationPlayer>(&player);
 }
 
+// The doctor's level: a badge under the shop button, "Level" over the number, which follows
+// the shared PlayerLevel as areas are bought.
+void BuildLevelBadge(SceneBuilder& b, GameObject& canvas) {
+  GameObject& badge = b.Object("LevelBadge", {}, &canvas);
+  badge.AddComponent<RectTransform>().Set({1, 1}, {1, 1}, {0.5f, 1}, {-110, -270}, {180, 150});
+  Image& back = badge.AddComponent<Image>();
+  back.sprite = Ref<const Sprite>(IconSprite("RoundPanel"));
+  back.color = {0.09f, 0.11f, 0.17f, 0.88f};
+  back.raycastTarget = false;
+  GameObject& caption = b.Object("Caption", {}, &badge);
+  caption.AddComponent<RectTransform>().Set({0, 0.62f}, {1, 1}, {0.5f, 0.5f}, {0, -4}, {0, 0});
+  Text& word = caption.AddComponent<Text>();
+  word.text = "Level";
+  word.fontSize = 46;
+  word.color = {0.8f, 0.86f, 0.95f, 1};
+  word.raycastTarget = false;
+  GameObject& number = b.Object("Number", {}, &badge);
+  number.AddComponent<RectTransform>().Set({0, 0}, {1, 0.66f}, {0.5f, 0.5f}, {0, 4}, {0, 0});
+  Text& digits = number.AddComponent<Text>();
+  digits.fontSize = 76;
+  digits.color = {1.0f, 0.86f, 0.3f, 1};
+  digits.outlineColor = {0.05f, 0.06f, 0.1f, 0.9f};
+  digits.outlineWidth = 2.0f;
+  digits.raycastTarget = false;
+  number.AddComponent<TextSet_int>().target = &Asset<ScriptableInt>("PlayerLevel");
+}
+
 }  // namespace
 
 void BuildWorld1Hud(SceneBuilder& b, GameObject& gameCamera) {
@@ -89,6 +118,7 @@ void BuildWorld1Hud(SceneBuilder& b, GameObject& gameCamera) {
   start.calls.Add(display, "GameStart");
 
   BuildFullNotice(b, canvas);
+  BuildLevelBadge(b, canvas);
 }
 
 }  // namespace clinic::content

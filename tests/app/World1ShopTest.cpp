@@ -160,30 +160,68 @@ TEST(World1ShopTest, TouchesOnTheScreenOpenTheShopAndBuy) {
 // DejaVu Sans are 0.729 em) and lies on the screen.
 TEST(World1ShopTest, EveryTextOfTheShopReadsOnASmallPhone) {
   ShopWorld world({{"SeenIntro", 0}});
-  Input::SetScreenSize(540, 960);
   ShoppingPanel* panel = ShoppingPanel::Instance.get();
   ASSERT_NE(panel, nullptr);
   panel->Open_btn();
-  for (int tab = 0; tab < 3; ++tab) {
-    panel->SelectTab(tab);
-    std::vector<Text*> texts;
-    for (GameObject* o : world.engine().scene().AllObjects()) {
-      Text* t = o->GetComponent<Text>();
-      if (t && o->activeInHierarchy() && o->transform().IsChildOf(world.Find("ShopCanvas")->transform())) {
-        texts.push_back(t);
+  // On a wide window the shop shrinks to fit: every text then still lies on the screen.
+  struct Screen {
+    int w, h;
+    bool phone;
+  };
+  for (const Screen screen : {Screen{540, 960, true}, Screen{1280, 720, false}}) {
+    SCOPED_TRACE(std::to_string(screen.w) + " x " + std::to_string(screen.h));
+    Input::SetScreenSize(screen.w, screen.h);
+    world.Frames(1);
+    for (int tab = 0; tab < 3; ++tab) {
+      panel->SelectTab(tab);
+      std::vector<Text*> texts;
+      for (GameObject* o : world.engine().scene().AllObjects()) {
+        Text* t = o->GetComponent<Text>();
+        if (t && o->activeInHierarchy() && o->transform().IsChildOf(world.Find("ShopCanvas")->transform())) {
+          texts.push_back(t);
+        }
+      }
+      ASSERT_FALSE(texts.empty());
+      for (Text* t : texts) {
+        SCOPED_TRACE(t->gameObject().name() + " \"" + t->text + "\"");
+        const Canvas* canvas = Canvas::Of(t->gameObject());
+        ASSERT_NE(canvas, nullptr);
+        if (screen.phone) {
+          EXPECT_GE(t->fontSize * 0.729f * canvas->scaleFactor(), 16.0f);
+        }
+        const RectTransform::Rect r = t->rectTransform()->screenRect();
+        EXPECT_GE(r.min.x, 0.0f);
+        EXPECT_GE(r.min.y, 0.0f);
+        EXPECT_LE(r.max.x, static_cast<float>(screen.w));
+        EXPECT_LE(r.max.y, static_cast<float>(screen.h));
       }
     }
-    ASSERT_FALSE(texts.empty());
-    for (Text* t : texts) {
-      SCOPED_TRACE(t->gameObject().name() + " \"" + t->text + "\"");
-      const Canvas* canvas = Canvas::Of(t->gameObject());
-      ASSERT_NE(canvas, nullptr);
+  }
+}
+
+// The corner of the screen during play: the money counter, and the doctor's level badge
+// that follows the shared level. Every text of it reads on a small phone.
+TEST(World1ShopTest, TheHudShowsTheMoneyAndFollowsTheLevel) {
+  ShopWorld world({{"SeenIntro", 1}, {"Currency_Cash", 70}});
+  Input::SetScreenSize(540, 960);
+  GameObject* badge = world.Find("LevelBadge");
+  ASSERT_NE(badge, nullptr);
+  const Transform* number = badge->transform().Find("Number");
+  ASSERT_NE(number, nullptr);
+  const Text* digits = number->gameObject().GetComponent<Text>();
+  ASSERT_NE(digits, nullptr);
+  ScriptableInt& level = ShopWorld::Int("PlayerLevel");
+  EXPECT_EQ(digits->text, std::to_string(level.Value()));
+  level.SetValue(level.Value() + 2);
+  EXPECT_EQ(digits->text, std::to_string(level.Value()));
+  for (GameObject* o : world.engine().scene().AllObjects()) {
+    const Text* t = o->GetComponent<Text>();
+    if (!t || !o->transform().IsChildOf(world.Find("HudCanvas")->transform())) continue;
+    SCOPED_TRACE(o->name() + " \"" + t->text + "\"");
+    const Canvas* canvas = Canvas::Of(*o);
+    ASSERT_NE(canvas, nullptr);
+    if (!canvas->worldSpace()) {
       EXPECT_GE(t->fontSize * 0.729f * canvas->scaleFactor(), 16.0f);
-      const RectTransform::Rect r = t->rectTransform()->screenRect();
-      EXPECT_GE(r.min.x, 0.0f);
-      EXPECT_GE(r.min.y, 0.0f);
-      EXPECT_LE(r.max.x, 540.0f);
-      EXPECT_LE(r.max.y, 960.0f);
     }
   }
 }
