@@ -93,9 +93,9 @@ Staffing Count(Engine& engine) {
           static_cast<int>(engine.scene().FindObjectsOfType<BehaviourManager>().size())};
 }
 
-// The fully bought world 1 played headless by the bot: at least three game minutes, then
-// on until the four workers are at work and six customers or more are in the clinic, for
-// at most twenty game minutes in all. The counts when it stopped.
+// The fully bought world 1 played headless: at least three game minutes, then on until the
+// four workers are at work and six customers or more are in the clinic, for at most twenty
+// game minutes in all. The counts when it stopped.
 Staffing RunUntilBusy(Engine& engine) {
   constexpr int kLeast = 3 * 60 * 60, kMost = 20 * 60 * 60;
   Staffing now;
@@ -149,16 +149,19 @@ BENCHMARK(BM_World1HeadlessFrames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Headless frames of the busy clinic: world 1 with every area bought, the bot running it
-// (RunUntilBusy, not timed) until the cashier, the stocker, the material carrier and the
-// cleaner are at work among six customers or more; then `range(0)` frames with the bot
-// going on. `workers` and `customers` are counted as the timed frames begin.
+// Headless frames of the busy clinic: world 1 with every area bought, run (RunUntilBusy,
+// not timed) until the cashier, the stocker, the material carrier and the cleaner are at
+// work among six customers or more; then `range(0)` frames. With `range(1)` 1 the bot plays
+// all along (its goals look the scene over every frame: part of the time is the bot's);
+// with 0 the hired staff run the clinic alone. `workers` and `customers` are counted as
+// the timed frames begin.
 void BM_World1StaffedHeadlessFrames(benchmark::State& state) {
   const int64_t frames = state.range(0);
+  const bool bot = state.range(1) != 0;
   Staffing staffing;
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = std::make_unique<World1>(true, true, EverythingBought());
+    auto world = std::make_unique<World1>(bot, bot, EverythingBought());
     if (!world->loaded()) {
       state.SkipWithError("no scene World_1");
       return;
@@ -179,8 +182,9 @@ void BM_World1StaffedHeadlessFrames(benchmark::State& state) {
   ReportStaffing(state, staffing);
 }
 BENCHMARK(BM_World1StaffedHeadlessFrames)
-    ->ArgName("frames")
-    ->Arg(3600)
+    ->ArgNames({"frames", "bot"})
+    ->Args({3600, 0})
+    ->Args({3600, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
