@@ -11,6 +11,13 @@
 // check-in desk calls every 0.1 s and the customer stands there 0.1 s; picking, treatment
 // and payment are quicker than in the game, so that the two desks, not the rates, bound
 // the flow.
+//
+// Or the staff are the game's own hired workers, made from their templates by worker
+// spawners: a cashier takes the check-out desk; stockers carry the products from three
+// machines' product piles to the shelves; material carriers carry gauze, herbs and vials
+// from three source piles to the machines, which make the products; cleaners take the
+// waste from the beds' plates to a trash can. The bench then only refills the source piles
+// in place (as the truck, the garden and the rail would).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,9 +29,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "activities/TrashCan.h"
 #include "content/Content.h"
 #include "core/ItemType.h"
 #include "core/ScriptableBool.h"
+#include "core/ScriptableFloat.h"
 #include "customers/BehaviourManager.h"
 #include "customers/Behaviour_CheckIn.h"
 #include "customers/Behaviour_CheckOut.h"
@@ -38,6 +47,7 @@
 #include "customers/SitPoint.h"
 #include "customers/SitPointUnlocker.h"
 #include "economy/CashStack.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/base/Random.h"
 #include "platform/base/Statics.h"
 #include "platform/navigation/NavMesh.h"
@@ -52,10 +62,17 @@
 #include "platform/store/Prefs.h"
 #include "player/ItemTransfer.h"
 #include "player/PickupItem_Cash.h"
+#include "production/Factory.h"
+#include "production/HoarderEmptier.h"
+#include "production/HoarderFiller.h"
 #include "production/ItemHoarder.h"
 #include "production/ItemShelf.h"
 #include "production/PointHolder.h"
+#include "staff/WorkerSpawner.h"
+#include "staff/WorkerSpawner_Reception.h"
 #include "workers/NavmeshMovement.h"
+#include "workers/Worker.h"
+#include "workers/WorkerData.h"
 
 namespace clinic {
 namespace {
@@ -110,11 +127,36 @@ struct Layout {
     const float z0 = 0.5f * h + 6.0f * static_cast<float>(ward / wardsPerRow);
     return {x0 + 1.8f * static_cast<float>(bed % 5), 0.0f, z0 + 3.0f * static_cast<float>(bed / 5)};
   }
+  // With hired workers. The three machines in a column on the west side, north of the
+  // check-in crowd, each with its source pile further west; the trash can between the
+  // shelves and the wards.
+  glm::vec3 machine(int line) const { return {-0.7f * h, 0.0f, 0.04f * h + 0.16f * h * static_cast<float>(line)}; }
+  glm::vec3 source(int line) const { return machine(line) + glm::vec3(-0.2f * h, 0.0f, 0.0f); }
+  glm::vec3 trashCan() const { return {0.0f, 0.0f, 0.38f * h}; }
+  // Where each kind of worker is made and rests: stockers west of the shelves, carriers
+  // between the sources and the machines, cleaners south of the wards, the cashier beside
+  // the check-out desk.
+  glm::vec3 stockerRest(int i) const { return {-0.45f * h, 0.0f, -0.2f * h + 1.5f * static_cast<float>(i)}; }
+  glm::vec3 carrierRest(int i) const { return {-0.82f * h, 0.0f, -0.08f * h + 1.5f * static_cast<float>(i)}; }
+  glm::vec3 cleanerRest(int i) const { return {-0.76f * h + 5.0f * static_cast<float>(i), 0.0f, 0.45f * h}; }
+  glm::vec3 cashierRest() const { return checkOutDesk() + glm::vec3(3.0f, 0.0f, -3.0f); }
+};
+
+// The hired staff: one cashier for the one check-out desk, the rest split evenly between
+// stockers, material carriers and cleaners (the odd ones stock).
+struct Staff {
+  explicit Staff(int workers)
+      : cashiers(workers > 0 ? 1 : 0),
+        carriers((workers - cashiers) / 3),
+        cleaners((workers - cashiers) / 3),
+        stockers(workers - cashiers - carriers - cleaners) {}
+  int cashiers, carriers, cleaners, stockers;
 };
 
 // The floor with the obstacles of the clinic: the two desks and a counter under every
-// shelf. The bare crowd walks the same floor.
-void BuildFloor(Scene& scene, float side, int shelves) {
+// shelf (and, with hired workers, the machines and the trash can). The bare crowd walks
+// the same floor.
+void BuildFloor(Scene& scene, float side, int shelves, bool staffed = false) {
   const Layout at(side);
   GameObject& floor = Node(scene, "Floor", {0.0f, -0.1f, 0.0f});
   floor.AddComponent<NavMeshSource>().size = {side, 0.2f, side};
@@ -122,6 +164,22 @@ void BuildFloor(Scene& scene, float side, int shelves) {
   Obstacle(scene, at.checkOutDesk() + glm::vec3(0.0f, 0.0f, -1.2f), {2.4f, 1.0f, 0.8f});
   const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(shelves))));
   for (int i = 0; i < shelves; ++i) Obstacle(scene, at.shelf(i, perRow), {1.6f, 1.0f, 0.8f});
+  if (!staffed) return;
+  for (int line = 0; line < 3; ++line) Obstacle(scene, at.machine(line), {1.6f, 1.0f, 1.2f});
+  Obstacle(scene, at.trashCan(), {0.8f, 1.0f, 0.8f});
+}
+
+// The trigger beside a pile in which a carrier is served: the pile's cells and its worker
+// stand point, with a margin, two units high from the floor.
+void ServeZone(ItemHoarder& pile) {
+  BoxCollider& zone = pile.gameObject().AddComponent<BoxCollider>();
+  zone.isTrigger = true;
+  const glm::vec3 to = pile.workerLocalPos;
+  const float height = pile.transform().position().y;
+  const glm::vec2 cells{pile.size.x * static_cast<float>(pile.cellsCount.x),
+                        pile.size.z * static_cast<float>(pile.cellsCount.z)};
+  zone.center = {to.x * 0.5f, 1.0f - height, to.z * 0.5f};
+  zone.size = {std::abs(to.x) + cells.x + 0.8f, 2.0f, std::abs(to.z) + cells.y + 0.8f};
 }
 
 int ShelvesFor(int customers) { return std::max(12, customers / 40); }
@@ -152,10 +210,12 @@ class GameAssets {
   std::unique_ptr<PreferenceStore> store_ = PreferenceStore::InMemory();
 };
 
-// The clinic of `customers` customers on a floor of `side` × `side`.
+// The clinic of `customers` customers on a floor of `side` × `side`, staffed by the bench
+// or by `workers` hired workers.
 class CrowdedClinic {
  public:
-  CrowdedClinic(int customers, float side) : customers_(customers), side_(side) {
+  CrowdedClinic(int customers, float side, int workers = 0)
+      : customers_(customers), side_(side), staff_(workers) {
     AssetRegistry& r = AssetRegistry::Instance();
     customer_ = r.FindTemplate("Customer")->GetComponent<BehaviourManager>();
     GameObject& t = customer_->gameObject();
@@ -175,14 +235,20 @@ class CrowdedClinic {
     assets_.engine = std::make_unique<Engine>();
     engine().SetSceneList({{"Clinic", [this](Scene& scene) { Build(scene); }}});
     engine().LoadScene(0);
-    checkOut_->ActivateReceptionist();
+    if (!staffed()) checkOut_->ActivateReceptionist();
     for (SitPointUnlocker* ward : wards_) ward->Unlock(true);
     for (ItemShelf* shelf : shelves_) {
       shelf->Unlock(true);
       ItemShelf::OfferToCustomers(*shelf);
     }
     Restock();
+    for (Factory* machine : machines_) machine->Unlock(true);
+    for (ItemHoarder* source : sources_) source->Initiate();
+    Supply();
+    for (WorkerSpawner* hire : hires_) hire->Unlock(true);
   }
+
+  bool staffed() const { return staff_.cashiers > 0; }
 
   Engine& engine() { return *assets_.engine; }
 
@@ -202,6 +268,10 @@ class CrowdedClinic {
       BehaviourManager* c = spawner_->SpawnCustomer();
       if (!c) break;
       alive_.push_back(c);
+    }
+    if (staffed()) {
+      Supply();
+      return;
     }
     Restock();
     for (ItemHoarder* plate : plates_) {
@@ -237,17 +307,118 @@ class CrowdedClinic {
     state.counters["in_bed"] = inBed;
     state.counters["at_checkout"] = checkOut;
     state.counters["agents"] = engine().Subsystem<NavMeshWorld>().agentCount();
+    if (!staffed()) return;
+    const std::vector<Worker*> workers = engine().scene().FindObjectsOfType<Worker>();
+    int workersWalking = 0;
+    for (const Worker* w : workers) {
+      const NavMeshAgent* a = w->motor() ? w->motor()->agent() : nullptr;
+      if (!a) continue;
+      const glm::vec3 v = a->velocity();
+      workersWalking += v.x * v.x + v.z * v.z > 0.25f ? 1 : 0;
+    }
+    int onShelves = 0;
+    for (const ItemShelf* shelf : shelves_) onShelves += shelf->hoarder->ItemCount();
+    state.counters["workers"] = static_cast<double>(workers.size());
+    state.counters["workers_walking"] = workersWalking;
+    state.counters["on_shelves"] = onShelves;
+    state.counters["waste_plates"] = static_cast<double>(WorkerData::WasteSpawners().size());
   }
 
  private:
-  void Restock() {
-    for (ItemShelf* shelf : shelves_) {
-      ItemHoarder* pile = shelf->hoarder.get();
-      while (pile->HasSpace()) {
-        ItemTransfer* item = pile->type->Drop->Create(pile->GetPos(), glm::vec3(0.0f, 0.0f, 1.0f));
-        if (!item || !pile->AddItem(*item, false)) break;
-      }
+  static void Fill(ItemHoarder& pile) {
+    while (pile.HasSpace()) {
+      ItemTransfer* item = pile.type->Drop->Create(pile.GetPos(), glm::vec3(0.0f, 0.0f, 1.0f));
+      if (!item || !pile.AddItem(*item, false)) break;
     }
+  }
+  void Restock() {
+    for (ItemShelf* shelf : shelves_) Fill(*shelf->hoarder);
+  }
+  // The source piles, refilled in place.
+  void Supply() {
+    for (ItemHoarder* source : sources_) Fill(*source);
+  }
+
+  ItemHoarder& Pile(Scene& scene, const std::string& name, const glm::vec3& at, GameObject* parent, ItemType* kind,
+                    HoarderType registry, int capacity) {
+    ItemHoarder& pile = Node(scene, name, at, 0.0f, parent).AddComponent<ItemHoarder>();
+    pile.type = kind;
+    pile.capacity = ScriptableProperty<int>::Constant(capacity);
+    pile.cellsCount = {2, 2, 2};
+    pile.size = {0.45f, 0.3f, 0.45f};
+    pile.hoarderType = registry;
+    pile.workerLocalPos = {0.0f, -at.y, -1.3f};
+    return pile;
+  }
+
+  // The machines with their source piles, the trash can and the workers' spawners.
+  void BuildStaff(Scene& scene) {
+    const Layout at(side_);
+    AssetRegistry& r = AssetRegistry::Instance();
+    struct Line {
+      const char* material;
+      int perItem;
+      const char* duration;
+    };
+    // The products' lines in the order of kinds_, with world 1's rates.
+    static constexpr Line kLines[] = {
+        {"Gauze", 1, "BandageDuration"}, {"Herb", 1, "PillDuration"}, {"Vial", 2, "SyrupDuration"}};
+    for (int line = 0; line < 3; ++line) {
+      const Line& l = kLines[line];
+      ItemType* material = r.Find<ItemType>(l.material);
+      GameObject& node = Node(scene, std::string("Machine") + l.material, at.machine(line));
+      Factory& machine = node.AddComponent<Factory>();
+      machine.resourcePerItem = l.perItem;
+      machine.produceDuration = ScriptableProperty<float>::Shared(*r.Find<ScriptableFloat>(l.duration));
+      GameObject& point = Node(scene, "ProducePoint", at.machine(line) + glm::vec3(0.0f, 1.05f, 0.0f), 0.0f, &node);
+      machine.producePoint = Ref<Transform>(&point.transform());
+      ItemHoarder& input = Pile(scene, "Material", at.machine(line) + glm::vec3(-2.5f, 0.55f, 0.0f), &node, material,
+                                HoarderType::Factory, 8);
+      ServeZone(input);
+      input.gameObject().AddComponent<HoarderFiller>();
+      ItemHoarder& output = Pile(scene, "Product", at.machine(line) + glm::vec3(2.5f, 0.55f, 0.0f), &node,
+                                 kinds_[static_cast<size_t>(line)], HoarderType::Provider, 8);
+      ServeZone(output);
+      output.gameObject().AddComponent<HoarderEmptier>();
+      machine.material_hoarder = Ref<ItemHoarder>(&input);
+      machine.product_hoarder = Ref<ItemHoarder>(&output);
+      machines_.push_back(&machine);
+      ItemHoarder& source = Pile(scene, std::string("Source") + l.material,
+                                 at.source(line) + glm::vec3(0.0f, 0.45f, 0.0f), nullptr, material,
+                                 HoarderType::Provider, 8);
+      ServeZone(source);
+      source.gameObject().AddComponent<HoarderEmptier>();
+      sources_.push_back(&source);
+    }
+
+    GameObject& bin = Node(scene, "TrashCan", at.trashCan());
+    BoxCollider& binZone = bin.AddComponent<BoxCollider>();
+    binZone.isTrigger = true;
+    binZone.center = {0.0f, 1.0f, 0.9f};
+    binZone.size = {2.2f, 2.0f, 2.2f};
+    TrashCan& can = bin.AddComponent<TrashCan>();
+    for (const char* kind : {"Waste", "Gauze", "Herb", "Vial", "Bandage", "Pill", "Syrup"}) {
+      can.recycleTypes.push_back(r.Find<ItemType>(kind));
+    }
+    GameObject& mouth = Node(scene, "Mouth", at.trashCan() + glm::vec3(0.0f, 1.1f, 0.0f), 0.0f, &bin);
+    can.collectPoint = Ref<Transform>(&mouth.transform());
+    can.workerStandPos = {0.0f, 0.0f, 1.0f};
+
+    auto hire = [&](const char* kind, const glm::vec3& rest) {
+      WorkerSpawner& s = Node(scene, std::string(kind) + "Spawner", rest).AddComponent<WorkerSpawner>();
+      s.workerPrefab = Ref<Worker>(r.FindTemplate(kind)->GetComponent<Worker>());
+      hires_.push_back(&s);
+    };
+    for (int i = 0; i < staff_.cashiers; ++i) {
+      WorkerSpawner_Reception& s =
+          Node(scene, "CashierSpawner", at.cashierRest()).AddComponent<WorkerSpawner_Reception>();
+      s.workerPrefab = Ref<Worker>(r.FindTemplate("Cashier")->GetComponent<Worker>());
+      s.targetReception = Ref<Reception>(checkOut_);
+      hires_.push_back(&s);
+    }
+    for (int i = 0; i < staff_.stockers; ++i) hire("Stocker", at.stockerRest(i));
+    for (int i = 0; i < staff_.carriers; ++i) hire("MaterialCarrier", at.carrierRest(i));
+    for (int i = 0; i < staff_.cleaners; ++i) hire("Cleaner", at.cleanerRest(i));
   }
 
   CashStack& Stack(Scene& scene, const std::string& name, const glm::vec3& at, GameObject* parent) {
@@ -261,7 +432,7 @@ class CrowdedClinic {
   void Build(Scene& scene) {
     const Layout at(side_);
     const int shelves = ShelvesFor(customers_);
-    BuildFloor(scene, side_, shelves);
+    BuildFloor(scene, side_, shelves, staffed());
 
     GameObject& guideNode = Node(scene, "Guide", glm::vec3(0.0f));
     CustomerGuider& guide = guideNode.AddComponent<CustomerGuider>();
@@ -307,6 +478,12 @@ class CrowdedClinic {
       ItemShelf& shelf = node.AddComponent<ItemShelf>();
       shelf.customerStandPoint = Ref<PointHolder>(&stands);
       shelves_.push_back(&shelf);
+      if (staffed()) {
+        // Stocked from behind: the customers stand in front.
+        pile.workerLocalPos = {0.0f, -1.0f, 1.3f};
+        ServeZone(pile);
+        pile.gameObject().AddComponent<HoarderFiller>();
+      }
     }
 
     // Wards of ten beds, each bed with its waste plate and its cash stack for tips.
@@ -329,6 +506,11 @@ class CrowdedClinic {
         plate.cellsCount = {2, 2, 2};
         plate.hoarderType = HoarderType::Provider;
         seat.hoarder = Ref<ItemHoarder>(&plate);
+        if (staffed()) {
+          plate.workerLocalPos = {0.0f, -0.6f, -1.2f};
+          ServeZone(plate);
+          plate.gameObject().AddComponent<HoarderEmptier>();
+        }
         seat.BedStack = Ref<CashStack>(&Stack(scene, "BedStack", p + glm::vec3(0.0f, 0.0f, -1.2f), &bed));
         unlocker.points.push_back(Ref<SitPoint>(&seat));
         plates_.push_back(&plate);
@@ -341,11 +523,13 @@ class CrowdedClinic {
     spawner_->data = data_;
     spawner_->canSpawn = noSpawning_;
     spawner_->spawnRange = 4.0f;
+    if (staffed()) BuildStaff(scene);
   }
 
   GameAssets assets_;  // first: made before the rest, gone after it
   int customers_;
   float side_;
+  Staff staff_;
   BehaviourManager* customer_ = nullptr;
   CustomerData* data_ = nullptr;
   std::vector<ItemType*> kinds_;
@@ -360,6 +544,9 @@ class CrowdedClinic {
   std::vector<SitPointUnlocker*> wards_;
   std::vector<ItemHoarder*> plates_;
   std::vector<BehaviourManager*> alive_;
+  std::vector<Factory*> machines_;
+  std::vector<ItemHoarder*> sources_;
+  std::vector<WorkerSpawner*> hires_;
 };
 
 // Customers who did the whole visit and left during the measured frames, and how many a
@@ -391,6 +578,25 @@ BENCHMARK(BM_CustomerCrowd)
     ->ArgNames({"customers", "side"})
     ->Args({200, 100})
     ->Args({1000, 100})
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same crowd with `range(2)` hired workers at work among the customers instead of the
+// bench (see the top). More counters: the workers, how many of them walk, the items on the
+// shelves and the plates waiting for a cleaner, at the end.
+void BM_CustomerCrowdWithStaff(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  const float side = static_cast<float>(state.range(1));
+  CrowdedClinic clinic(customers, side, static_cast<int>(state.range(2)));
+  for (int i = 0; i < static_cast<int>(kSettleSeconds / kFrame); ++i) clinic.Frame();
+  clinic.finished = 0;
+  for (auto _ : state) clinic.Frame();
+  clinic.Report(state);
+  Throughput(state, clinic.finished);
+}
+BENCHMARK(BM_CustomerCrowdWithStaff)
+    ->ArgNames({"customers", "side", "workers"})
+    ->Args({1000, 100, 50})
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "content/World1Pieces.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/Icons.h"
@@ -30,14 +31,17 @@ namespace {
 
 using namespace places;
 
-// The zone in which a carrier is served: from the pile to the spot in front of it and a
-// little around, two units high from the floor.
-BoxCollider& ServeZone(GameObject& pileNode, const PilePlace& place, glm::vec2 footprint) {
+// The zone in which a carrier is served: from the pile to the spot in front of it where the
+// player stands, and to the spot where a worker stands (`toWorker` from the pile: behind a
+// shelf, customers keep its front), and a little around, two units high from the floor.
+BoxCollider& ServeZone(GameObject& pileNode, const PilePlace& place, glm::vec3 toWorker, glm::vec2 footprint) {
   BoxCollider& zone = pileNode.AddComponent<BoxCollider>();
   zone.isTrigger = true;
   const glm::vec3 toStand = place.stand - place.pile;
-  zone.center = {toStand.x * 0.5f, 1.0f - place.pile.y, toStand.z * 0.5f};
-  zone.size = {std::abs(toStand.x) + footprint.x + 0.8f, 2.0f, std::abs(toStand.z) + footprint.y + 0.8f};
+  const float x0 = std::min({0.0f, toStand.x, toWorker.x}), x1 = std::max({0.0f, toStand.x, toWorker.x});
+  const float z0 = std::min({0.0f, toStand.z, toWorker.z}), z1 = std::max({0.0f, toStand.z, toWorker.z});
+  zone.center = {(x0 + x1) * 0.5f, 1.0f - place.pile.y, (z0 + z1) * 0.5f};
+  zone.size = {x1 - x0 + footprint.x + 0.8f, 2.0f, z1 - z0 + footprint.y + 0.8f};
   return zone;
 }
 
@@ -88,7 +92,7 @@ ItemHoarder& Pile(SceneBuilder& b, GameObject& parent, const PileSpec& s) {
   pile.ignoreWorker = s.ignoreWorker;
   pile.workerLocalPos = s.workerLocalPos;
   const glm::vec2 footprint{s.cell.x * static_cast<float>(s.cells.x), s.cell.z * static_cast<float>(s.cells.z)};
-  ServeZone(node, s.place, footprint);
+  ServeZone(node, s.place, s.workerLocalPos, footprint);
   if (s.serve == PileSpec::Serve::Fill) {
     node.AddComponent<HoarderFiller>().fillRate = kSources.serveSeconds;
   } else {

@@ -21,7 +21,10 @@
 #include "customers/Reception.h"
 #include "platform/scene/GameObject.h"
 #include "player/CarrierPack_Stack.h"
+#include "platform/physics/BoxCollider.h"
 #include "player/Container.h"
+#include "production/HoarderEmptier.h"
+#include "production/HoarderFiller.h"
 #include "production/ItemHoarder.h"
 #include "staff/WorkerSpawner.h"
 #include "workers/NavmeshMovement.h"
@@ -148,6 +151,28 @@ TEST(World1StaffTest, TheTrashCanTakesEveryKindAWorkerCanCarry) {
   for (const auto& s : WorkerData::WasteSpawners()) carried.insert(s->Type());
   EXPECT_FALSE(carried.empty());
   for (const ItemType* kind : carried) EXPECT_TRUE(taken.count(kind)) << kind->Name;
+}
+
+// A worker is handed items, or gives them, only inside a pile's serving zone: a pile whose
+// worker stand point lay outside it would keep a stocker standing at it with its load for
+// good (a shelf's workers stand behind it, away from the customers' side).
+TEST(World1StaffTest, WorkersStandInsideTheZoneOfEveryPileTheyServe) {
+  Staff world(Staffed());
+  int served = 0;
+  for (const ItemHoarder* pile : world.engine().scene().FindObjectsOfType<ItemHoarder>(true)) {
+    const GameObject& node = pile->gameObject();
+    if (pile->ignoreWorker || (!node.GetComponent<HoarderFiller>() && !node.GetComponent<HoarderEmptier>())) continue;
+    SCOPED_TRACE(node.name());
+    const BoxCollider* zone = node.GetComponent<BoxCollider>();
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(zone->isTrigger);
+    ASSERT_EQ(pile->Stands().size(), 1u);
+    glm::vec3 stand = pile->Stands()[0];
+    stand.y = 1.0f;  // the middle of a worker's body
+    EXPECT_TRUE(zone->bounds().Contains(stand));
+    ++served;
+  }
+  EXPECT_GE(served, 10) << "the lines' piles, the shelves and the plates";
 }
 
 }  // namespace
