@@ -54,15 +54,30 @@ ItemHoarder* FindPile(Autoplay& bot, std::string_view name) {
 
 int Count(const ItemHoarder* pile) { return pile ? pile->ItemCount() : 0; }
 
-// Patients who want to pay: the cash bubble over their head is up.
-int WaitingToPay(Autoplay& bot) {
-  int n = 0;
-  for (BehaviourManager* patient : bot.engine().scene().FindObjectsOfType<BehaviourManager>()) {
-    const Transform* bubble = patient->transform().Find("PayBubble");
-    n += bubble && bubble->gameObject().activeInHierarchy() ? 1 : 0;
+// Patients who want to pay: the cash bubble over their head is up. Counted afresh four
+// times a second, as a glance over the screen would (a count every frame walks the whole
+// scene and costs more than the game's own frame once the clinic is busy).
+class PayGlance {
+ public:
+  int WaitingToPay(Autoplay& bot) {
+    constexpr uint64_t kGlanceFrames = 15;
+    const uint64_t now = Time::frameCount();
+    if (glanced_ && now - at_ < kGlanceFrames) return count_;
+    count_ = 0;
+    for (BehaviourManager* patient : bot.engine().scene().FindObjectsOfType<BehaviourManager>()) {
+      const Transform* bubble = patient->transform().Find("PayBubble");
+      count_ += bubble && bubble->gameObject().activeInHierarchy() ? 1 : 0;
+    }
+    glanced_ = true;
+    at_ = now;
+    return count_;
   }
-  return n;
-}
+
+ private:
+  bool glanced_ = false;
+  uint64_t at_ = 0;
+  int count_ = 0;
+};
 
 // The shop's upgrades the bot buys, in the order it wants them, one level at a time: the
 // rows that make it carry more and walk faster, then the same for the hired staff. Each
@@ -190,10 +205,11 @@ class RunClinicGoal : public Autoplay::Goal {
   // wanted to pay for a moment.
   class Serve : public Autoplay::Goal {
    public:
+    explicit Serve(PayGlance& glance) : glance_(glance) {}
     std::string_view name() const override { return "serve at the check-out desk"; }
     bool Update(Autoplay& bot) override {
       const bool there = bot.StandAt(kCashierStand, 0.35f);
-      if (WaitingToPay(bot) > 0) {
+      if (glance_.WaitingToPay(bot) > 0) {
         idleSince_ = Time::timeAsDouble();
         return false;
       }
@@ -201,6 +217,7 @@ class RunClinicGoal : public Autoplay::Goal {
     }
 
    private:
+    PayGlance& glance_;
     double idleSince_ = Time::timeAsDouble();
   };
 
@@ -275,7 +292,7 @@ class RunClinicGoal : public Autoplay::Goal {
     const int takings = CheckoutTakings(bot);
     if (takings >= kCollectAt) return Autoplay::CollectCash("Stack_Checkout", places::kCheckoutStackStand);
     // A hired cashier serves the line: the player need not stand at the desk for it.
-    if (WaitingToPay(bot) > 0 && !CashierAtDesk(bot)) return std::make_unique<Serve>();
+    if (glance_.WaitingToPay(bot) > 0 && !CashierAtDesk(bot)) return std::make_unique<Serve>(glance_);
     if (shelf && Count(shelf) <= kShelfLow && Count(product) >= 2) {
       return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand,
                                 std::min(Count(product), shelf->Max() - Count(shelf)));
@@ -295,7 +312,7 @@ class RunClinicGoal : public Autoplay::Goal {
     // Nothing urgent: collect what lies at the desk, or wait there for the next payment.
     if (takings > 0) return Autoplay::CollectCash("Stack_Checkout", places::kCheckoutStackStand);
     if (CashierAtDesk(bot)) return std::make_unique<AwaitTakings>();
-    return std::make_unique<Serve>();
+    return std::make_unique<Serve>(glance_);
   }
 
   // The cash the notes on the check-out stack add up to.
@@ -358,6 +375,7 @@ class RunClinicGoal : public Autoplay::Goal {
   }
 
   std::vector<std::string> wishlist_;
+  PayGlance glance_;
   std::unique_ptr<Autoplay::Goal> chore_;
   double choreStart_ = 0.0;
 };
