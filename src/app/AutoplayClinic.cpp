@@ -45,6 +45,9 @@ constexpr int kMaterialLow = 4;           // feed the machine at this count or b
 constexpr glm::vec3 kTrashStand{3.0f, 0.0f, -9.9f};
 constexpr glm::vec3 kCashierStand{8.6f, 0.0f, -11.0f};
 constexpr glm::vec3 kTakingsWait{12.4f, 0.0f, -12.0f};  // just east of the cashier zone
+// A take while running the clinic ends once the pile is empty: the hired staff take from
+// the same piles, and what is not there now is better fetched on a later trip.
+constexpr bool kNotWaiting = true;
 constexpr int kCollectAt = 20;  // the check-out stack is collected once it holds this much
 
 ItemHoarder* FindPile(Autoplay& bot, std::string_view name) {
@@ -295,19 +298,20 @@ class RunClinicGoal : public Autoplay::Goal {
     if (glance_.WaitingToPay(bot) > 0 && !CashierAtDesk(bot)) return std::make_unique<Serve>(glance_);
     if (shelf && Count(shelf) <= kShelfLow && Count(product) >= 2) {
       return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand,
-                                std::min(Count(product), shelf->Max() - Count(shelf)));
+                                std::min(Count(product), shelf->Max() - Count(shelf)), kNotWaiting);
     }
     if (auto plate = DirtyPlate(bot)) return plate;
     if (!feeder && material && Count(material) <= kMaterialLow && Count(gauze) > 0) {
       return Autoplay::TakeFrom(std::string(places::kGauzePile.name), places::kGauzePile.stand,
-                                material->Max() - Count(material));
+                                material->Max() - Count(material), kNotWaiting);
     }
     if (!feeder && mixer && Count(mixer) <= kMaterialLow && Count(vials) > 0) {
       return Autoplay::TakeFrom(std::string(places::kVialPile.name), places::kVialPile.stand,
-                                mixer->Max() - Count(mixer));
+                                mixer->Max() - Count(mixer), kNotWaiting);
     }
     if (!stocker && shelf && shelf->HasSpace() && Count(product) > 0) {
-      return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand, kUntilFull);
+      return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand, kUntilFull,
+                                kNotWaiting);
     }
     // Nothing urgent: collect what lies at the desk, or wait there for the next payment.
     if (takings > 0) return Autoplay::CollectCash("Stack_Checkout", places::kCheckoutStackStand);
