@@ -65,21 +65,22 @@ class FakeStep : public ComponentOf<FakeStep, TutorialStep> {
   }
 };
 
-// A fresh game with a recording analytics client, and the makings of a tutorial: the
-// game-start event, the player's published node, the guide line, the area marker and the
-// arrow marker.
-class TutorialFixture : public CoreFixture {
+// A fresh game (Base: CoreFixture or one of its kin) with a recording analytics client, and
+// the makings of a tutorial: the game-start event, the player's published node, the guide
+// line, the area marker and the arrow marker.
+template <class Base>
+class TutorialFixtureOf : public Base {
  protected:
   void SetUp() override {
-    CoreFixture::SetUp();
+    Base::SetUp();
     Analytics::SetClient(&analytics);
     FakeStep::journal = &journal;
-    gameStart = &AddAsset<ScriptableEvent>("GameStartEvent");
-    player = &AddAsset<ScriptableTransform>("Player");
+    gameStart = &this->template AddAsset<ScriptableEvent>("GameStartEvent");
+    player = &this->template AddAsset<ScriptableTransform>("Player");
   }
   void TearDown() override {
     FakeStep::journal = nullptr;
-    CoreFixture::TearDown();
+    Base::TearDown();
   }
 
   // Within a Build: a manager over `targets` with its guidance objects and the player node.
@@ -108,7 +109,7 @@ class TutorialFixture : public CoreFixture {
   // A manager over fresh fake steps named A, B, C, ... (one frame in, the game not started).
   std::vector<FakeStep*> Tutorial(int count, int saveOffset = 0) {
     std::vector<FakeStep*> steps;
-    Build([&](Scene& s) {
+    this->Build([&](Scene& s) {
       std::vector<Component*> targets;
       for (int i = 0; i < count; ++i) {
         steps.push_back(&AddStep(s, std::string(1, static_cast<char>('A' + i))));
@@ -117,7 +118,7 @@ class TutorialFixture : public CoreFixture {
       manager = &AddManager(s, targets);
       manager->tutorialSaveOffset = saveOffset;
     });
-    Frames(1);
+    this->Frames(1);
     return steps;
   }
 
@@ -142,5 +143,7 @@ class TutorialFixture : public CoreFixture {
   ScriptableTransform* player = nullptr;
   TutorialManager* manager = nullptr;
 };
+
+using TutorialFixture = TutorialFixtureOf<CoreFixture>;
 
 }  // namespace clinic::test
