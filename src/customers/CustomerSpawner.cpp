@@ -97,9 +97,7 @@ void CustomerSpawner::setFirstAsFast() {
   for (const Ref<BehaviourManager>& ref : currentCustomers) {
     BehaviourManager* customer = ref.get();
     if (!customer) continue;
-    for (const Ref<Behaviour>& b : customer->behaviours) {
-      if (auto* eat = dynamic_cast<Behaviour_Eat*>(b.get())) eat->setEatRate(true);
-    }
+    if (Behaviour_Eat* eat = customer->GetComponentInChildren<Behaviour_Eat>(true)) eat->setEatRate(true);
   }
 }
 
