@@ -7,6 +7,7 @@
 #include "camera/CameraFocusManager.h"
 #include "core/ScriptableBool.h"
 #include "customers/BehaviourManager.h"
+#include "customers/Behaviour_Eat.h"
 #include "customers/CustomerData.h"
 #include "customers/CustomerGuider.h"
 #include "platform/base/ContentError.h"
@@ -86,6 +87,18 @@ BehaviourManager* CustomerSpawner::SpawnCustomer() {
       [self](BehaviourManager& customer) {
         if (CustomerSpawner* spawner = self.get()) spawner->Forget(customer);
       });
+}
+
+void CustomerSpawner::SetFirstAsFast() {
+  if (CustomerSpawner* spawner = instance.get()) spawner->setFirstAsFast();
+}
+
+void CustomerSpawner::setFirstAsFast() {
+  for (const Ref<BehaviourManager>& ref : currentCustomers) {
+    BehaviourManager* customer = ref.get();
+    if (!customer) continue;
+    if (Behaviour_Eat* eat = customer->GetComponentInChildren<Behaviour_Eat>(true)) eat->setEatRate(true);
+  }
 }
 
 void CustomerSpawner::Forget(BehaviourManager& customer) {

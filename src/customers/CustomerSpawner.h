@@ -48,6 +48,10 @@ class CustomerSpawner : public ComponentOf<CustomerSpawner> {
 
   // An ordinary customer at a random point of the spawn disc, at once.
   BehaviourManager* SpawnCustomer();
+  // Every customer inside eats at the fast rate from its next meal on (the tutorial's
+  // pile lessons, so the player sees the shelves empty sooner).
+  static void SetFirstAsFast();
+  void setFirstAsFast();
   // A zombie at the spawner's point, at once; none while no shelf is there to empty.
   BehaviourManager* SpawnZombie();
   // The spawn check: schedules the next one, then spawns when the check-in line has room
