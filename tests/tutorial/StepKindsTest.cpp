@@ -338,7 +338,7 @@ TEST_F(StepKindsTest, ASpawnBlockGoingWithItsSceneReleasesItsSwitch) {
 // cash (30, then 60).
 class ShopStepTest : public StepKindsTest {
  protected:
-  void Shop(Scene& s) {
+  void Shop(Scene& /*scene*/) {
     openButton = &Node("ShopOpen").AddComponent<ShopOpenButton>();
     hint = &Node("OpenHint");
     openButton->tutorialObjects = {Ref<GameObject>(hint)};
