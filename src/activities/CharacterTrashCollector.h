@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ScriptableProperty.h"
+#include "player/Container.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Runtime.h"
@@ -11,7 +12,6 @@ namespace clinic {
 
 class Animator;
 class Collider;
-class Container;
 class GameObject;
 class ParticleSystem;
 class ScriptableFloat;

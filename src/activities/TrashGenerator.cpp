@@ -40,7 +40,8 @@ Routine TrashGenerator::StartOfPlay() {
 std::vector<TrashPack*> TrashGenerator::trashes() const {
   std::vector<TrashPack*> out;
   for (const LivePack& live : trashes_) {
-    if (TrashPack* p = live.pack.get()) out.push_back(p);
+    TrashPack* p = live.pack.get();
+    if (p && !p->inPool() && p->gameObject().activeSelf()) out.push_back(p);
   }
   return out;
 }
