@@ -86,7 +86,12 @@ void TrashCan::OnTriggerExit(Collider& other) {
 
 bool TrashCan::Take(Container& carrier, ItemType* kind) {
   ItemTransfer* item = carrier.GetItem(kind);
-  if (!item) return false;
+  if (!item) {
+    // A kind with nothing to show it (no visual template) still goes into the bin, unseen:
+    // kept, it would bring its carrier back to the bin for ever.
+    Inventory* held = carrier.inventory();
+    return held && held->Use(kind, 1);
+  }
   item->transform().SetParent(nullptr, true);
   // The flight owns nothing of the bin: a bin gone meanwhile leaves the item flying to
   // where its mouth was last seen.
@@ -107,8 +112,6 @@ Routine TrashCan::Recycle(Ref<Container> carrier) {
         served_.Reset();
         co_return;
       }
-      // A kind whose items cannot leave the carrier (no visual to carry them) is passed
-      // like an empty one rather than waited on for ever.
       if (!Holds(*served_, kind) || !Take(*served_, kind)) break;
       co_await WaitSeconds{recycleRate};
     }

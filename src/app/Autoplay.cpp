@@ -13,6 +13,8 @@
 #include "economy/CashStack.h"
 #include "economy/ResourceCollector.h"
 #include "economy/UnlockableArea.h"
+#include "core/ItemType.h"
+#include "platform/scene/AssetRegistry.h"
 #include "player/Container.h"
 #include "production/ItemHoarder.h"
 #include "platform/render/Camera.h"
@@ -166,6 +168,29 @@ class CollectCashGoal : public Autoplay::Goal {
   int emptyFrames_ = 0;
 };
 
+class DumpLitterGoal : public Autoplay::Goal {
+ public:
+  std::string_view name() const override { return "empty the litter"; }
+  bool Update(Autoplay& bot) override {
+    Container* carrier = bot.Carrier();
+    ItemType* litter = AssetRegistry::Instance().Find<ItemType>("Litter");
+    const int held = carrier && litter ? carrier->getItemCount(litter) : 0;
+    if (held <= 0) return true;
+    if (held != lastHeld_) {
+      lastHeld_ = held;
+      since_ = Time::timeAsDouble();
+    }
+    // Standing at the can while it takes nothing for a while: it is not taking now.
+    return bot.StandAt(kTrashStand) && Time::timeAsDouble() - since_ > kBinPatience;
+  }
+
+ private:
+  static constexpr glm::vec3 kTrashStand{3.0f, 0.0f, -9.9f};
+  static constexpr double kBinPatience = 4.0;
+  int lastHeld_ = -1;
+  double since_ = 0.0;
+};
+
 }  // namespace
 
 GameObject* PlayerObject(const Scene& scene) {
@@ -202,6 +227,7 @@ std::unique_ptr<Autoplay::Goal> Autoplay::GiveTo(std::string pile, glm::vec3 sta
 std::unique_ptr<Autoplay::Goal> Autoplay::CollectCash(std::string stack, glm::vec3 stand) {
   return std::make_unique<CollectCashGoal>(std::move(stack), stand);
 }
+std::unique_ptr<Autoplay::Goal> Autoplay::DumpLitter() { return std::make_unique<DumpLitterGoal>(); }
 
 Autoplay::Autoplay(Engine& engine) : EngineSubsystem(engine), script_(engine.Subsystem<InputScript>()) {
   path_.corners.reserve(32);
@@ -223,6 +249,7 @@ void Autoplay::AddWorld1Economy() {
   AddGoal(BuyArea("Area_BandageTable"));
   // Two loads of gauze through the bandage table onto its shelf.
   for (int round = 0; round < 2; ++round) {
+    AddGoal(DumpLitter());  // room in the hands for a full load
     AddGoal(TakeFrom(pile(places::kGauzePile), places::kGauzePile.stand, kUntilFull));
     AddGoal(GiveTo(pile(places::kBandageMaterial), places::kBandageMaterial.stand));
     AddGoal(TakeFrom(pile(places::kBandageProduct), places::kBandageProduct.stand, kUntilFull));

@@ -89,6 +89,9 @@ class Autoplay : public EngineSubsystem {
   // Walks onto the cash stack named `stack` and stays until it is empty; met without a walk
   // when the stack holds nothing for a second.
   static std::unique_ptr<Goal> CollectCash(std::string stack, glm::vec3 stand);
+  // Empties the litter the vacuum took on the way at the trash can (done at once when the
+  // hands hold none).
+  static std::unique_ptr<Goal> DumpLitter();
 
   // Runs the open clinic for good: stocks the bandage shelf from the truck through the
   // table, serves and collects at the check-out desk, clears the beds' plates at the trash

@@ -237,14 +237,18 @@ class RunClinicGoal : public Autoplay::Goal {
     double since_ = Time::timeAsDouble();
   };
 
-  // Goes to the trash can and stays until the carrier holds no waste.
+  // Goes to the trash can and stays until the carrier holds no waste and no litter (what the
+  // vacuum took on the way).
   class Dump : public Autoplay::Goal {
    public:
     std::string_view name() const override { return "empty the waste"; }
     bool Update(Autoplay& bot) override {
       Container* carrier = bot.Carrier();
-      ItemType* waste = AssetRegistry::Instance().Find<ItemType>("Waste");
-      const int held = carrier && waste ? carrier->getItemCount(waste) : 0;
+      int held = 0;
+      for (const char* kind : {"Waste", "Litter"}) {
+        ItemType* type = AssetRegistry::Instance().Find<ItemType>(kind);
+        held += carrier && type ? carrier->getItemCount(type) : 0;
+      }
       if (held <= 0) return true;
       const double now = Time::timeAsDouble();
       if (held != lastHeld_) {
@@ -290,6 +294,9 @@ class RunClinicGoal : public Autoplay::Goal {
     if (held("Vial") > 0 && mixer && mixer->HasSpace()) {
       return Autoplay::GiveTo(std::string(places::kSyrupMaterial.name), places::kSyrupMaterial.stand);
     }
+    // Litter the vacuum picked up takes room in the hands: it goes once what belongs
+    // elsewhere is delivered (the bin would take that too).
+    if (held("Litter") > 0) return std::make_unique<Dump>();
     if (auto buy = Purchase(bot)) return buy;
     if (auto upgrade = Shopping(bot)) return upgrade;
     const int takings = CheckoutTakings(bot);

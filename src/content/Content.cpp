@@ -8,6 +8,7 @@
 #include "content/StartScenes.h"
 #include "content/Templates.h"
 #include "content/WorkerTemplates.h"
+#include "content/World1Trash.h"
 #include "platform/physics/LayerMask.h"
 #include "content/World1.h"
 
@@ -22,6 +23,7 @@ void RegisterAll() {
   RegisterIcons();
   RegisterTemplates(registry);
   RegisterItemTemplates(registry);
+  RegisterTrashTemplates(registry);
   RegisterCustomerTemplates(registry);
   RegisterHudTemplates(registry);
   RegisterWorkerTemplates(registry);

@@ -175,4 +175,19 @@ const Model& LitterModel() {
   return m;
 }
 
+const Model& WrapperModel(int variant) {
+  static const auto make = [](const char* name, const glm::vec4& colour) {
+    return Model(name, [colour](Model& m) {
+      m.Blob({0.16f, 0.07f, 0.12f}, kCrumpledSeed, kCrumpledRoughness, {0.0f, 0.035f, 0.0f}, colour);
+      for (float side : {-1.0f, 1.0f}) {
+        m.Add(PrimitiveShape::Cone, {0.08f, 0.07f, 0.1f}, {side * 0.11f, 0.04f, 0.0f}, colour)
+            .Turn({0.0f, 0.0f, side * 90.0f});
+      }
+    });
+  };
+  static const Model red = make("WrapperRed", c.wrapperRed);
+  static const Model blue = make("WrapperBlue", c.wrapperBlue);
+  return variant % 2 == 0 ? red : blue;
+}
+
 }  // namespace clinic::content

@@ -32,5 +32,8 @@ const clinic::Model& SyrupModel();
 const clinic::Model& WasteModel();
 // A crumpled paper ball. 0.3 × 0.24 × 0.3.
 const clinic::Model& LitterModel();
+// A crumpled sweet wrapper lying flat, twisted at both ends; `variant` 0 red, 1 blue.
+// 0.3 × 0.08 × 0.14.
+const clinic::Model& WrapperModel(int variant);
 
 }  // namespace clinic::content

@@ -252,6 +252,9 @@ struct ItemPalette {
   // The trash: a tied grey bag, a crumpled paper ball.
   glm::vec4 bag{0.46f, 0.47f, 0.50f, 1};
   glm::vec4 paper{0.93f, 0.89f, 0.78f, 1};
+  // Floor litter: crumpled sweet wrappers in loud foil colours.
+  glm::vec4 wrapperRed{0.90f, 0.26f, 0.30f, 1};
+  glm::vec4 wrapperBlue{0.26f, 0.52f, 0.92f, 1};
 };
 inline constexpr ItemPalette kItems{};
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -310,6 +311,38 @@ inline constexpr std::array<glm::vec4, 5> kHairColours{{
     {0.88f, 0.76f, 0.44f, 1},  // blond
     {0.68f, 0.34f, 0.15f, 1},  // red
     {0.76f, 0.76f, 0.76f, 1},  // grey
+}};
+
+// Trash: packs laid out of sight in these areas of the floor (the first one holds the packs of
+// the start of play), on requests every `requestSeconds`, throttled by `minRequests` (with k
+// packs alive it takes minRequests[k] requests to lay one; at most its length alive); the
+// vacuum's reach and pull.
+struct TrashArea {
+  glm::vec3 centre;
+  glm::vec2 box;  // half-extents along x and z
+};
+struct TrashTuning {
+  float requestSeconds;
+  std::array<int, 4> minRequests;
+  std::array<int, 3> packPieces;  // pieces of each pack template
+  float reach;                    // how far ahead of the player the vacuum takes pieces
+  float suckDelay;                // seconds a piece shakes before it flies
+  float flightSeconds;            // its flight into the nozzle
+  float speedFactor;              // the player's speed while sucking
+  float popupSeconds;             // the "+N" label stays this long after the latest piece
+  glm::vec2 viewSize;             // the camera's visible ground rectangle: half-extents
+  glm::vec3 viewOffset;           // and its centre from the camera's look point
+};
+inline constexpr TrashTuning kTrash{10.0f, {1, 2, 4, 6}, {3, 4, 5}, 2.2f, 0.35f, 0.45f, 0.8f, 0.8f,
+                                    {10.0f, 9.0f}, {0.0f, 0.0f, 2.0f}};
+inline constexpr std::array<TrashArea, 7> kTrashAreas{{
+    {{-5.2f, 0.0f, -6.1f}, {1.0f, 0.7f}},    // lobby west: the start of play
+    {{2.75f, 0.0f, -6.1f}, {1.25f, 0.9f}},   // lobby east
+    {{1.0f, 0.0f, 3.6f}, {6.0f, 0.8f}},      // the hall between the shelves and the wards
+    {{-1.0f, 0.0f, 7.8f}, {3.5f, 0.3f}},     // ward A, in front of the beds
+    {{8.0f, 0.0f, 7.8f}, {3.5f, 0.3f}},      // ward B, in front of the beds
+    {{3.0f, 0.0f, -18.0f}, {3.0f, 0.6f}},    // the street
+    {{-10.5f, 0.0f, -7.0f}, {0.8f, 1.4f}},   // the west hall
 }};
 
 // The intro: how long each line stays up.

@@ -26,6 +26,7 @@
 #include "content/World1Shop.h"
 #include "content/World1Stock.h"
 #include "content/World1Surroundings.h"
+#include "content/World1Trash.h"
 #include "core/LevelLoad.h"
 #include "core/LoadManager.h"
 #include "core/ParticlePool.h"
@@ -403,6 +404,7 @@ void BuildWorld1(Scene& scene) {
   const ClinicPlaces clinic = BuildWorld1Customers(b);
   BuildWorld1Stock(b, motor.gameObject(), *motor.graphics->gameObject().GetComponent<Animator>(), clinic);
   GameObject& gameCamera = BuildCameraRig(b);
+  BuildWorld1Trash(b, motor.gameObject());
   BuildWorld1Hud(b, gameCamera);
   BuildStartOfPlay(b, gameCamera);
   BuildWorld1Shop(b);

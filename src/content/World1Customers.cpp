@@ -1,5 +1,6 @@
 #include "content/World1Customers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -250,8 +251,14 @@ void BuildTrashCan(SceneBuilder& b, GameObject& parent) {
   GameObject& mouth = b.Object("Mouth", {3, 1.1f, -11}, &node);
   TrashCan& can = node.AddComponent<TrashCan>();
   can.recycleRate = 0.1f;
-  for (const char* kind : {"Waste", "Litter", "Gauze", "Herb", "Vial", "Bandage", "Pill"}) {
-    can.recycleTypes.push_back(&Asset<ItemType>(kind));
+  // Every kind that rides in a carrier, the trash first: the workers' empty-hand chore dumps
+  // whatever they hold here, and a kind the bin refused would bring them back for ever.
+  for (const char* kind : {"Waste", "Litter"}) can.recycleTypes.push_back(&Asset<ItemType>(kind));
+  for (const ItemKindTuning& kind : kItemKinds) {
+    ItemType* type = &Asset<ItemType>(std::string(kind.name));
+    if (kind.takeSpace && std::find(can.recycleTypes.begin(), can.recycleTypes.end(), type) == can.recycleTypes.end()) {
+      can.recycleTypes.push_back(type);
+    }
   }
   can.collectPoint = Ref<Transform>(&mouth.transform());
   can.workerStandPos = {0.0f, 0.0f, 1.0f};
