@@ -122,6 +122,12 @@ void CanvasWidgets::Visit(const GameObject& node, bool canvasRoot, bool snapText
         }
       }
       if (q.max.x <= q.min.x || q.max.y <= q.min.y) continue;
+      const glm::vec3 across = image->transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+      const float turn = std::atan2(across.y, across.x);
+      if (std::abs(turn) > 1e-5f) {
+        q.turn = turn;
+        q.pivot = rt->LocalToScreenPoint({0.0f, 0.0f});
+      }
       out.push_back(q);
       ++counts.images;
     } else if (const auto* text = dynamic_cast<const Text*>(component)) {
