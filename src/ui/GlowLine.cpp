@@ -113,8 +113,19 @@ glm::vec4 GlowLine::ScreenRect(const glm::vec3& centre, const glm::vec3& extents
 }
 
 Routine GlowLine::Sweep() {
+  // The box around every part, taken once: the band crosses the whole thing.
   glm::vec3 centre(0.0f), extents(0.0f);
-  if (!lit_.empty()) Bounds(lit_.front(), centre, extents);  // the first renderer's, taken once
+  if (!lit_.empty()) {
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Lit& lit : lit_) {
+      glm::vec3 c(0.0f), e(0.0f);
+      Bounds(lit, c, e);
+      lo = glm::min(lo, c - e);
+      hi = glm::max(hi, c + e);
+    }
+    centre = 0.5f * (lo + hi);
+    extents = 0.5f * (hi - lo);
+  }
   const glm::vec2 start(1.0f, -1.0f), end(-1.0f, 1.0f);
   const float duration = std::max(Duration, 0.0f);
   float t = 0.0f;

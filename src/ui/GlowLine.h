@@ -24,7 +24,8 @@ namespace clinic {
 // glow. A thing of many parts shows a travelling band; a single model shows one pulse.
 //
 // The sweep also keeps the two values a glow shader reads, in `Glowmat`: "_ScreenBound",
-// the thing's rectangle on the screen as (min x, max x, min y, max y) in viewport units,
+// the rectangle on the screen of the box around all the thing's parts (taken when the
+// sweep starts) as (min x, max x, min y, max y) in viewport units,
 // (0, 0, 0, 0) between sweeps; and the offset of "_GlowTex", which runs from (1, −1) to
 // (−1, 1) during a sweep. The band's place along the diagonal is (1 − offset.x) / 2.
 //

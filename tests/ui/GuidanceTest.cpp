@@ -114,15 +114,16 @@ TEST_F(TargetArrowsTest, AnArrowSitsOnTheEllipseTowardAnOffScreenTargetAndPoints
     EXPECT_NEAR(glm::dot(Pointing(arrow), c.pointing), 1.0f, 1e-4f);
   }
 
-  // Up and to the right, off the top right corner: on the ellipse along the direction from
-  // the centre, pointing the same way.
+  // Up and to the right, off the top right corner: on the ellipse at the direction of the
+  // target from the centre, pointing from there at the target.
   target.transform().SetPosition(camera->ViewportToWorldPoint({2.0f, 1.5f, 10.0f}));
   Frames(1);
   const glm::vec2 s(1.5f * 1080, 1.0f * 1920);
   const glm::vec2 d = glm::normalize(s);
-  EXPECT_NEAR(Place(arrow).x, 432 * d.x, 0.5f);
-  EXPECT_NEAR(Place(arrow).y, 768 * d.y, 0.5f);
-  EXPECT_NEAR(glm::dot(Pointing(arrow), glm::vec3(d, 0)), 1.0f, 1e-4f);
+  const glm::vec2 c(432 * d.x, 768 * d.y);
+  EXPECT_NEAR(Place(arrow).x, c.x, 0.5f);
+  EXPECT_NEAR(Place(arrow).y, c.y, 0.5f);
+  EXPECT_NEAR(glm::dot(Pointing(arrow), glm::vec3(glm::normalize(s - c), 0)), 1.0f, 1e-4f);
 }
 
 TEST_F(TargetArrowsTest, TheArrowFadesWhileTheTargetIsInViewAndComesBackWhenItLeaves) {
