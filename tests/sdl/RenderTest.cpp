@@ -384,6 +384,36 @@ TEST_F(OffscreenTest, TurnedImagesAreDrawnTurnedAboutTheirPivot) {
   EXPECT_FALSE(green(260, 120));
 }
 
+// Only a widget's turn against its canvas counts: the widgets of a world panel on a node
+// turned right round (a label on a figure walking the other way) are drawn as laid out.
+TEST_F(OffscreenTest, WidgetsOfATurnedWorldPanelAreNotTurnedWithIt) {
+  std::string why;
+  if (!OpenWindow(320, 240, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  scene().BeginBuild();
+  AddCamera({0, 1.5f, -4}, {0, 1.5f, 0});
+  GameObject& label = scene().CreateObject("Label");
+  label.transform().SetPosition({0, 1.5f, 0});
+  label.transform().SetRotation(Maths::Euler({0, 180, 0}));
+  Canvas& canvas = label.AddComponent<Canvas>();
+  canvas.renderMode = Canvas::RenderMode::WorldSpace;
+  canvas.worldScale = 0.01f;
+  canvas.canvasSize = {120, 80};
+  GameObject& corner = scene().CreateObject("Corner", &label.transform());
+  corner.AddComponent<RectTransform>().Set({0, 0}, {0, 0}, {0, 0}, {60, 40}, {60, 40});  // the top-right quarter
+  corner.AddComponent<Image>().color = {1, 0, 1, 1};
+  scene().EndBuild();
+
+  DrawFrame();
+  const Camera& camera = *Camera::main();
+  const auto magenta = [&](glm::vec2 canvasPoint) {
+    const glm::vec3 at = camera.WorldToScreenPoint(canvas.CanvasToWorldPoint(canvasPoint, &camera));
+    const Rgb c = Pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    return c.r > 220 && c.b > 220 && c.g < 40;
+  };
+  EXPECT_TRUE(magenta({90, 60})) << "the top-right quarter";
+  EXPECT_FALSE(magenta({30, 20})) << "not swung round to the bottom left";
+}
+
 // An orthographic camera draws things the same size at any distance.
 TEST_F(OffscreenTest, AnOrthographicCameraDrawsNearAndFarAlike) {
   std::string why;

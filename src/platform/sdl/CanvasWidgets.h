@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -25,7 +26,7 @@ class Textures;
 //   image is unknown: a flat rectangle), colour × sprite tint, canvas groups' alpha
 //   applied. A straight fill cuts the rectangle and its picture; a radial one is passed on
 //   in `fill` for the fragment shader (see kFragmentShader). An image whose Transform is
-//   turned about the screen's z axis (its world rotation's turn of the x axis in the x-y
+//   turned about z against its canvas's node (the turn of its x axis in the canvas's x-y
 //   plane, anticlockwise) is drawn turned by that much about its pivot (arrows, pointers).
 // - Text: DejaVu Sans at `fontSize` layout units, aligned in its rectangle, not clipped.
 //   Sizes are rounded to a few steps (TextSizeStep) so a scaling label does not set its
@@ -69,6 +70,7 @@ class CanvasWidgets {
 
   TextCache& texts_;
   Textures& textures_;
+  glm::quat fromCanvas_ = glm::identity<glm::quat>();  // undoes the collected canvas's turn
 };
 
 }  // namespace clinic::sdl
