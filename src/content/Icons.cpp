@@ -301,6 +301,19 @@ void RoundPanel(Painter& p) {
 
 void PadRing(Painter& p) { p.Fill(Ring({0.5f, 0.5f}, 0.47f, 0.37f), Rgb(1, 1, 1)); }
 
+// The screen-edge marker: a disc for an icon with an arrow head above it, twice as tall as
+// wide so that, turned about its middle, the head points away from the disc.
+void Arrow(Painter& p) {
+  const glm::vec2 c(0.5f, 0.5f * p.top());
+  const glm::vec4 rim = Rgb(0.16f, 0.10f, 0.05f, 0.9f);
+  const glm::vec4 warm = Rgb(1.0f, 0.64f, 0.12f);
+  p.Fill(Polygon({{0.5f, c.y + 0.98f}, {0.96f, c.y + 0.36f}, {0.04f, c.y + 0.36f}}), rim);
+  p.Fill(Polygon({{0.5f, c.y + 0.90f}, {0.86f, c.y + 0.41f}, {0.14f, c.y + 0.41f}}), warm);
+  p.Fill(Circle(c, 0.48f), rim);
+  p.Fill(Circle(c, 0.44f), warm);
+  p.Fill(Circle(c, 0.37f), Rgb(1, 1, 1));
+}
+
 
 // ---- Faces for the emoji bubbles over the patients' heads. ----
 
@@ -394,6 +407,7 @@ constexpr Picture kPictures[] = {
     {"Hurt", &Hurt, kIconSize, kIconSize},       {"Fever", &Fever, kIconSize, kIconSize},
     {"Happy", &Happy, kIconSize, kIconSize},     {"Relieved", &Relieved, kIconSize, kIconSize},
     {"Spare", &Spare, kIconSize, kIconSize},     {"Bed", &Bed, kIconSize, kIconSize},
+    {"Arrow", &Arrow, kIconSize, 2 * kIconSize},
 };
 
 std::string ImageName(std::string_view name) {

@@ -12,7 +12,8 @@ namespace clinic::content {
 // ("SpeechBubble": a rounded panel with its tail at the bottom middle, for world-space
 // dialog canvases), a plain rounded panel ("RoundPanel", the backdrop of labels), the ring of price boards and pads ("PadRing"), the patients' faces
 // (arriving: "Sick", "Hurt", "Fever"; healed: "Happy", "Relieved", "Spare") and a bed
-// ("Bed", over a patient waiting for one).
+// ("Bed", over a patient waiting for one) and the screen-edge marker ("Arrow": a disc
+// with an arrow head above it, pointing up, twice as tall as wide).
 //
 // Each picture `N` is the ImageLibrary image "icon_N" (the particle's is
 // ParticleSystem::kImage) and the white Sprite asset "NIcon" in the AssetRegistry, the

@@ -183,6 +183,12 @@ struct CameraTuning {
   float zoomAtZero, zoomAtOne;
 };
 inline constexpr CameraTuning kCamera{13.0f, 10.0f, 52.0f, 0.12f, 0.35f, 6.0f, 0.0f};
+// The development swap (key S) to a parallel view: the rig twice as far back along the
+// same line, the view as tall as the perspective one is at the player.
+struct CameraSwapTuning {
+  float orthoHeight, orthoBack, orthographicSize;
+};
+inline constexpr CameraSwapTuning kCameraSwap{26.0f, 20.0f, 8.5f};
 
 // People walking on paths (customers, staff, the actors of the intro).
 struct WalkerTuning {

@@ -6,6 +6,7 @@
 
 #include "camera/CameraController.h"
 #include "camera/CameraFocusManager.h"
+#include "camera/CameraSwap.h"
 #include "camera/CinematicManager.h"
 #include "camera/DragTutorial.h"
 #include "camera/IntroManager.h"
@@ -227,13 +228,20 @@ GameObject& BuildCameraRig(SceneBuilder& b) {
   rig.AddComponent<ScriptTransformSet>().target = &Asset<ScriptableTransform>("Camera_Base");
   GameObject& zoom = b.Object("GameCamera", at, Maths::Euler({kCamera.pitch, 0.0f, 0.0f}), &rig);
   zoom.SetTag("MainCamera");
-  zoom.AddComponent<Camera>().fieldOfView = 55.0f;
+  Camera& view = zoom.AddComponent<Camera>();
+  view.fieldOfView = 55.0f;
+  view.orthographicSize = kCameraSwap.orthographicSize;
   CameraController& controller = rig.AddComponent<CameraController>();
   controller.FollowSpeed = kCamera.followSpeed;
   controller.ZoomTime = kCamera.zoomTime;
   controller.camZoom = {kCamera.zoomAtZero, kCamera.zoomAtOne};
   controller.zoomCam = Ref<Transform>(&zoom.transform());
   rig.AddComponent<CameraFocusManager>();
+  CameraSwap& swap = rig.AddComponent<CameraSwap>();
+  swap.prespective.Offset = glm::vec3(0.0f, kCamera.height, -kCamera.back);
+  swap.ortho.Offset = glm::vec3(0.0f, kCameraSwap.orthoHeight, -kCameraSwap.orthoBack);
+  swap.ortho.isPrespective = false;
+  swap.swapEvent = &Asset<ScriptableEvent>("CameraSwap");
   return zoom;
 }
 

@@ -1,5 +1,7 @@
 #include "content/World1Hud.h"
 
+#include <string>
+
 #include "content/Assets.h"
 #include "content/Icons.h"
 #include "content/SceneBuilder.h"
@@ -7,8 +9,10 @@
 #include "core/Inventory.h"
 #include "core/ScriptableEvent.h"
 #include "core/ScriptableTransform.h"
+#include "core/ScriptableTransformList.h"
 #include "platform/animation/Animation.h"
 #include "platform/interface/Canvas.h"
+#include "platform/interface/CanvasGroup.h"
 #include "platform/interface/Image.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/Text.h"
@@ -21,6 +25,8 @@
 #include "ui/Inventory_UI_Canvas.h"
 #include "ui/TextSet_int.h"
 #include "ui/UICollectibleHelper.h"
+#include "ui/UITargetManager.h"
+#include "ui/UITargeter.h"
 
 namespace clinic::content {
 
@@ -96,6 +102,37 @@ void BuildLevelBadge(SceneBuilder& b, GameObject& canvas) {
   number.AddComponent<TextSet_int>().target = &Asset<ScriptableInt>("PlayerLevel");
 }
 
+// The screen-edge arrows: a marker for each of the first kTargetArrows nodes on the shared
+// OffscreenTargets list while they are off the screen, on an ellipse inside the edges,
+// its head toward the node and the node's icon upright on its disc. Under the rest of
+// the HUD.
+void BuildTargetArrows(SceneBuilder& b, GameObject& canvas) {
+  constexpr int kTargetArrows = 4;
+  GameObject& arrows = b.Object("TargetArrows", {}, &canvas);
+  UITargetManager& manager = arrows.AddComponent<UITargetManager>();
+  manager.targets = &Asset<ScriptableTransformList>("OffscreenTargets");
+  for (int i = 0; i < kTargetArrows; ++i) {
+    GameObject& slot = b.Object("TargetArrow" + std::to_string(i + 1), {}, &arrows);
+    slot.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 260});
+    slot.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    GameObject& head = b.Object("Arrow", {}, &slot);
+    head.AddComponent<RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Image& picture = head.AddComponent<Image>();
+    picture.sprite = Ref<const Sprite>(IconSprite("Arrow"));
+    picture.raycastTarget = false;
+    GameObject& mark = b.Object("Icon", {}, &slot);
+    mark.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {84, 84});
+    Image& icon = mark.AddComponent<Image>();
+    icon.raycastTarget = false;
+    UITargeter& targeter = slot.AddComponent<UITargeter>();
+    targeter.rotator = Ref<Transform>(&head.transform());
+    targeter.icon = Ref<Image>(&icon);
+    targeter.parentCanvas = Ref<Canvas>(canvas.GetComponent<Canvas>());
+    manager.targetersList.push_back(Ref<UITargeter>(&targeter));
+    slot.SetActive(false);
+  }
+}
+
 }  // namespace
 
 void BuildWorld1Hud(SceneBuilder& b, GameObject& gameCamera) {
@@ -103,6 +140,8 @@ void BuildWorld1Hud(SceneBuilder& b, GameObject& gameCamera) {
   canvas.AddComponent<Canvas>().sortingOrder = 5;  // under the start-of-play screens
   UICollectibleHelper& helper = canvas.AddComponent<UICollectibleHelper>();
   helper.Targetcam = Ref<Camera>(gameCamera.GetComponent<Camera>());
+
+  BuildTargetArrows(b, canvas);
 
   // The counter: the top-left corner, cash first, each slot on its own backdrop.
   GameObject& counter = b.Object("MoneyCounter", {}, &canvas);

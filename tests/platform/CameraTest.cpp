@@ -179,6 +179,46 @@ TEST_F(CameraTest, RendererMatricesAgreeWithTheProjection) {
   }
 }
 
+TEST_F(CameraTest, AnOrthographicViewIsTheSameSizeAtEveryDistance) {
+  for (const Rig& rig : {kTilted, kTurned, kLevel}) {
+    SCOPED_TRACE(rig.what);
+    Camera& camera = Place(rig);
+    camera.orthographic = true;
+    camera.orthographicSize = 4.0f;
+    camera.nearClipPlane = 0.5f;
+    camera.farClipPlane = 200.0f;
+    const float aspect = static_cast<float>(rig.screen.x) / static_cast<float>(rig.screen.y);
+    // A point d ahead, moved sideways by sx and up by sy half-view-widths: no widening.
+    auto at = [&](float d, float sx, float sy) {
+      return rig.position + d * rig.forward + 4.0f * (sx * aspect * rig.right + sy * rig.up);
+    };
+    for (const float d : {0.5f, 7.0f, 150.0f}) {
+      ExpectViewport(camera.WorldToViewportPoint(at(d, 1, 0)), {1, 0.5f, d}, "right edge");
+      ExpectViewport(camera.WorldToViewportPoint(at(d, -1, -1)), {0, 0, d}, "bottom-left corner");
+      ExpectViewport(camera.WorldToViewportPoint(at(d, 0.5f, 0.5f)), {0.75f, 0.75f, d}, "a quarter in");
+      ExpectNear(camera.ViewportToWorldPoint({0.75f, 0.75f, d}), at(d, 0.5f, 0.5f), 1e-3f, "and back");
+    }
+    const Camera::Ray ray = camera.ViewportPointToRay({0.2f, 0.9f, 0});
+    ExpectNear(ray.direction, rig.forward, 1e-5f, "every ray runs along forward");
+    ExpectNear(ray.origin, at(0.5f, -0.6f, 0.8f), 1e-3f, "from the near plane");
+
+    const glm::mat4 clipFromWorld = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    for (const glm::vec3& vp : {glm::vec3(0.5f, 0.5f, 0.5f), glm::vec3(0.1f, 0.8f, 10), glm::vec3(1, 0, 200)}) {
+      const glm::vec4 clip = clipFromWorld * glm::vec4(camera.ViewportToWorldPoint(vp), 1.0f);
+      EXPECT_NEAR(clip.w, 1.0f, 1e-5f) << "no perspective divide";
+      EXPECT_NEAR((clip.x + 1) / 2, vp.x, 1e-4f);
+      EXPECT_NEAR((clip.y + 1) / 2, vp.y, 1e-4f);
+      if (vp.z == 0.5f) {
+        EXPECT_NEAR(clip.z, -1.0f, 1e-4f) << "near plane";
+      }
+      if (vp.z == 200.0f) {
+        EXPECT_NEAR(clip.z, 1.0f, 1e-4f) << "far plane";
+      }
+    }
+    camera.gameObject().SetActive(false);
+  }
+}
+
 TEST_F(CameraTest, AspectFollowsTheScreen) {
   Camera& camera = Place(kLevel);
   const glm::vec3 rightEdge = camera.ViewportToWorldPoint({1, 0.5f, 10});

@@ -28,7 +28,7 @@ namespace {
 
 const char* const kPictures[] = {"Cash", "Gem",     "Wood", "Aloe",  "Gauze", "Herb",     "Vial",        "Bandage",
                                  "Pill", "Syrup",   "Waste", "Litter", "Particle", "SpeechBubble", "RoundPanel", "PadRing",
-                                 "Sick", "Hurt",    "Fever", "Happy",  "Relieved", "Spare",    "Bed"};
+                                 "Sick", "Hurt",    "Fever", "Happy",  "Relieved", "Spare",    "Bed",  "Arrow"};
 
 class ContentPicturesTest : public ::testing::Test {
  protected:

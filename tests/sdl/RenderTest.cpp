@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/scene/AssetRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/interface/Canvas.h"
@@ -351,6 +353,91 @@ TEST_F(OffscreenTest, InterfaceDrawsCanvasesInOrderOverTheView) {
   EXPECT_EQ(renderer_->stats().canvases, 2);
   const Rgb under = Pixel(40, 40);
   EXPECT_TRUE(under.b > 200 && under.r < 50) << "a disabled canvas is not drawn";
+}
+
+// A widget turned about z is drawn turned about its pivot: a flat bar turned a quarter
+// stands upright over its pivot; a bar turned on a world panel likewise.
+TEST_F(OffscreenTest, TurnedImagesAreDrawnTurnedAboutTheirPivot) {
+  std::string why;
+  if (!OpenWindow(320, 240, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  scene().BeginBuild();
+  GameObject& canvas = AddCanvas("Canvas", 0);
+  Image& upright = AddImage("Upright", canvas, {40, 115}, {100, 10}, {1, 0, 0, 1});
+  upright.rectTransform()->pivot = {0.5f, 0.5f};
+  upright.rectTransform()->anchoredPosition = {90, 120};
+  upright.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+  Image& flat = AddImage("Flat", canvas, {200, 115}, {100, 10}, {0, 1, 0, 1});
+  flat.rectTransform()->pivot = {0.0f, 0.5f};
+  flat.rectTransform()->anchoredPosition = {200, 120};
+  flat.transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
+  scene().EndBuild();
+
+  DrawFrame();
+  const auto red = [&](int x, int y) { const Rgb p = Pixel(x, y); return p.r > 200 && p.g < 60; };
+  const auto green = [&](int x, int y) { const Rgb p = Pixel(x, y); return p.g > 200 && p.r < 60; };
+  EXPECT_TRUE(red(90, 120) && red(90, 160) && red(90, 80)) << "upright through the pivot";
+  EXPECT_FALSE(red(130, 120)) << "no longer lying flat";
+  EXPECT_FALSE(red(50, 120));
+  // Turned clockwise about its left end: it hangs down from there.
+  EXPECT_TRUE(green(200, 110) && green(200, 40)) << "hanging below the pivot";
+  EXPECT_FALSE(green(200, 160));
+  EXPECT_FALSE(green(260, 120));
+}
+
+// Only a widget's turn against its canvas counts: the widgets of a world panel on a node
+// turned right round (a label on a figure walking the other way) are drawn as laid out.
+TEST_F(OffscreenTest, WidgetsOfATurnedWorldPanelAreNotTurnedWithIt) {
+  std::string why;
+  if (!OpenWindow(320, 240, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  scene().BeginBuild();
+  AddCamera({0, 1.5f, -4}, {0, 1.5f, 0});
+  GameObject& label = scene().CreateObject("Label");
+  label.transform().SetPosition({0, 1.5f, 0});
+  label.transform().SetRotation(Maths::Euler({0, 180, 0}));
+  Canvas& canvas = label.AddComponent<Canvas>();
+  canvas.renderMode = Canvas::RenderMode::WorldSpace;
+  canvas.worldScale = 0.01f;
+  canvas.canvasSize = {120, 80};
+  GameObject& corner = scene().CreateObject("Corner", &label.transform());
+  corner.AddComponent<RectTransform>().Set({0, 0}, {0, 0}, {0, 0}, {60, 40}, {60, 40});  // the top-right quarter
+  corner.AddComponent<Image>().color = {1, 0, 1, 1};
+  scene().EndBuild();
+
+  DrawFrame();
+  const Camera& camera = *Camera::main();
+  const auto magenta = [&](glm::vec2 canvasPoint) {
+    const glm::vec3 at = camera.WorldToScreenPoint(canvas.CanvasToWorldPoint(canvasPoint, &camera));
+    const Rgb c = Pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    return c.r > 220 && c.b > 220 && c.g < 40;
+  };
+  EXPECT_TRUE(magenta({90, 60})) << "the top-right quarter";
+  EXPECT_FALSE(magenta({30, 20})) << "not swung round to the bottom left";
+}
+
+// An orthographic camera draws things the same size at any distance.
+TEST_F(OffscreenTest, AnOrthographicCameraDrawsNearAndFarAlike) {
+  std::string why;
+  if (!OpenWindow(200, 100, why)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+  scene().BeginBuild();
+  Shape("Near", PrimitiveShape::Box, {-2.5f, 0, 5}, {2, 2, 2}, {1, 0, 0, 1});
+  Shape("Far", PrimitiveShape::Box, {2.5f, 0, 40}, {2, 2, 2}, {0, 0, 1, 1});
+  GameObject& camera = scene().CreateObject("Camera");
+  Camera& view = camera.AddComponent<Camera>();
+  view.orthographic = true;
+  view.orthographicSize = 2.5f;  // 5 units high, 10 across
+  scene().EndBuild();
+
+  DrawFrame();
+  // Widths in pixels of each box along the middle row: 2 units of 10 across 200 pixels.
+  const auto width = [&](auto&& is) {
+    int n = 0;
+    for (int x = 0; x < 200; ++x) n += is(Pixel(x, 50)) ? 1 : 0;
+    return n;
+  };
+  const int near = width([](const Rgb& p) { return p.r > 100 && p.b < 60; });
+  const int far = width([](const Rgb& p) { return p.b > 100 && p.r < 60 && p.g < 60; });
+  EXPECT_NEAR(near, 40, 3);
+  EXPECT_NEAR(far, 40, 3);
 }
 
 // An outlined label keeps a dark rim around its bright glyphs over a mid-grey ground; the

@@ -83,9 +83,17 @@ float Camera::TanHalfFov() const {
   return std::tan(glm::radians(fov) * 0.5f);
 }
 
+float Camera::HalfHeight() const {
+  return std::isnan(orthographicSize) ? 5.0f : std::max(orthographicSize, 1e-4f);
+}
+
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   const Transform& t = transform();
   const glm::vec3 local = glm::conjugate(t.rotation()) * (world - t.position());
+  if (orthographic) {
+    const float half = HalfHeight();
+    return glm::vec3(0.5f * (local.x / (half * aspect()) + 1.0f), 0.5f * (local.y / half + 1.0f), local.z);
+  }
   const float z = SafeDepth(local.z);
   const float tanHalf = TanHalfFov();
   const float x = local.x / (z * tanHalf * aspect());
@@ -95,6 +103,11 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
   const Transform& t = transform();
+  if (orthographic) {
+    const float half = HalfHeight();
+    const glm::vec3 local((2.0f * viewport.x - 1.0f) * half * aspect(), (2.0f * viewport.y - 1.0f) * half, viewport.z);
+    return t.position() + t.rotation() * local;
+  }
   const float tanHalf = TanHalfFov();
   const float z = viewport.z;
   const glm::vec3 local((2.0f * viewport.x - 1.0f) * tanHalf * aspect() * z, (2.0f * viewport.y - 1.0f) * tanHalf * z,
@@ -125,7 +138,7 @@ Camera::Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
   const glm::vec3 onNear = ViewportToWorldPoint(glm::vec3(viewport.x, viewport.y, nearPlane));
   Ray ray;
   ray.origin = onNear;
-  ray.direction = glm::normalize(onNear - transform().position());
+  ray.direction = orthographic ? transform().forward() : glm::normalize(onNear - transform().position());
   return ray;
 }
 
@@ -141,6 +154,10 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 glm::mat4 Camera::projectionMatrix() const {
   const float nearPlane = std::max(nearClipPlane, 1e-4f);
   const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
+  if (orthographic) {
+    const float half = HalfHeight();
+    return glm::orthoLH_NO(-half * aspect(), half * aspect(), -half, half, nearPlane, farPlane);
+  }
   return glm::perspectiveLH_NO(2.0f * std::atan(TanHalfFov()), aspect(), nearPlane, farPlane);
 }
 

@@ -11,15 +11,17 @@
 
 namespace clinic {
 
-// A perspective view of the scene from its object's Transform: it looks along the
-// Transform's forward (+z), with its up (+y) up on the screen and its right (+x) to the
-// right. The Transform's scale plays no part.
+// A view of the scene from its object's Transform: it looks along the Transform's forward
+// (+z), with its up (+y) up on the screen and its right (+x) to the right. The Transform's
+// scale plays no part. The view is a perspective one, or with `orthographic` a parallel
+// one: a box `orthographicSize` world units high above and below the forward axis (and
+// aspect × that to either side), where distance changes nothing but z.
 //
 // Spaces:
 // - viewport: x and y in [0, 1] across the view (0, 0 bottom left), z the distance in
 //   front of the camera along its forward axis. A point straight ahead at distance d is
-//   (0.5, 0.5, d). Points behind the camera (z < 0) come out mirrored, as any perspective
-//   divide gives: check z before using x and y.
+//   (0.5, 0.5, d). In perspective, points behind the camera (z < 0) come out mirrored, as
+//   any perspective divide gives: check z before using x and y.
 // - screen: viewport x and y times the screen size in pixels (origin bottom left), same z.
 //
 // The view spans `fieldOfView` degrees vertically and aspect × that horizontally (in
@@ -39,6 +41,8 @@ class Camera : public ComponentOf<Camera> {
   float fieldOfView = 60.0f;  // vertical, degrees, kept within (0, 180) when used
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // orthographic: half the view's height, world units (> 0 when used)
 
   float aspect() const;
   int pixelWidth() const;
@@ -54,7 +58,8 @@ class Camera : public ComponentOf<Camera> {
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;      // z: distance ahead
   glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
   glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
-  // The ray from the near plane through the given point (z is ignored).
+  // The ray from the near plane through the given point (z is ignored); orthographic rays
+  // all run along forward.
   Ray ViewportPointToRay(const glm::vec3& viewport) const;
   Ray ScreenPointToRay(const glm::vec3& screen) const;
 
@@ -70,6 +75,7 @@ class Camera : public ComponentOf<Camera> {
 
  private:
   float TanHalfFov() const;
+  float HalfHeight() const;  // orthographic
 
   CreationOrder<Camera> seq_;  // for main()
   Runtime<bool> listed_ = false;

@@ -65,6 +65,7 @@ int CanvasWidgets::TextSizeStep(float pixels) {
 }
 
 void CanvasWidgets::Collect(const Canvas& canvas, bool snapText, std::vector<Quad>& out, Counts& counts) {
+  fromCanvas_ = glm::conjugate(canvas.transform().rotation());
   Visit(canvas.gameObject(), true, snapText, out, counts);
 }
 
@@ -122,6 +123,14 @@ void CanvasWidgets::Visit(const GameObject& node, bool canvasRoot, bool snapText
         }
       }
       if (q.max.x <= q.min.x || q.max.y <= q.min.y) continue;
+      // The turn within the canvas: however the canvas's own node is turned (a label on a
+      // walking figure), only the widget's turn against it counts.
+      const glm::vec3 across = fromCanvas_ * (image->transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f));
+      const float turn = std::atan2(across.y, across.x);
+      if (std::abs(turn) > 1e-5f) {
+        q.turn = turn;
+        q.pivot = rt->LocalToScreenPoint({0.0f, 0.0f});
+      }
       out.push_back(q);
       ++counts.images;
     } else if (const auto* text = dynamic_cast<const Text*>(component)) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -24,7 +25,9 @@ class Textures;
 // - Image: its rectangle, the sprite's library picture (white when it has none or the
 //   image is unknown: a flat rectangle), colour × sprite tint, canvas groups' alpha
 //   applied. A straight fill cuts the rectangle and its picture; a radial one is passed on
-//   in `fill` for the fragment shader (see kFragmentShader).
+//   in `fill` for the fragment shader (see kFragmentShader). An image whose Transform is
+//   turned about z against its canvas's node (the turn of its x axis in the canvas's x-y
+//   plane, anticlockwise) is drawn turned by that much about its pivot (arrows, pointers).
 // - Text: DejaVu Sans at `fontSize` layout units, aligned in its rectangle, not clipped.
 //   Sizes are rounded to a few steps (TextSizeStep) so a scaling label does not set its
 //   text every frame. An outlined text is nine quads of one picture: eight in the outline
@@ -38,6 +41,8 @@ class CanvasWidgets {
     glm::vec4 color;
     glm::vec4 fill;  // x: 0 none, 1 Radial90, 2 Radial180, 3 Radial360; y amount; z origin; w clockwise
     GLuint texture;
+    glm::vec2 pivot{0.0f};  // layout units: the point the quad is turned about
+    float turn = 0.0f;      // radians, anticlockwise on the screen
   };
   struct Counts {
     int images = 0;
@@ -65,6 +70,7 @@ class CanvasWidgets {
 
   TextCache& texts_;
   Textures& textures_;
+  glm::quat fromCanvas_ = glm::identity<glm::quat>();  // undoes the collected canvas's turn
 };
 
 }  // namespace clinic::sdl

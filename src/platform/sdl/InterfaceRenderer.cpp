@@ -1,6 +1,7 @@
 #include "platform/sdl/InterfaceRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -73,11 +74,18 @@ void InterfaceRenderer::Emit(const CanvasWidgets::Quad& q) {
   if (runs_.empty() || runs_.back().texture != q.texture) {
     runs_.push_back(Run{q.texture, static_cast<GLsizei>(vertices_.size()), 0});
   }
-  // Two triangles; the texture's row 0 is the top of the quad.
-  const Vertex bl{{q.min.x, q.min.y}, {q.uvMin.x, q.uvMax.y}, q.color, {0, 0}, q.fill};
-  const Vertex br{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMax.y}, q.color, {1, 0}, q.fill};
-  const Vertex tr{{q.max.x, q.max.y}, {q.uvMax.x, q.uvMin.y}, q.color, {1, 1}, q.fill};
-  const Vertex tl{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMin.y}, q.color, {0, 1}, q.fill};
+  // Two triangles; the texture's row 0 is the top of the quad. A turned quad turns about
+  // its pivot.
+  const float c = std::cos(q.turn), s = std::sin(q.turn);
+  const auto place = [&](float x, float y) {
+    if (q.turn == 0.0f) return glm::vec2(x, y);
+    const glm::vec2 d = glm::vec2(x, y) - q.pivot;
+    return q.pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+  };
+  const Vertex bl{place(q.min.x, q.min.y), {q.uvMin.x, q.uvMax.y}, q.color, {0, 0}, q.fill};
+  const Vertex br{place(q.max.x, q.min.y), {q.uvMax.x, q.uvMax.y}, q.color, {1, 0}, q.fill};
+  const Vertex tr{place(q.max.x, q.max.y), {q.uvMax.x, q.uvMin.y}, q.color, {1, 1}, q.fill};
+  const Vertex tl{place(q.min.x, q.max.y), {q.uvMin.x, q.uvMin.y}, q.color, {0, 1}, q.fill};
   vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
   runs_.back().count += 6;
 }

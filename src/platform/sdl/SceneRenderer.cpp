@@ -404,12 +404,14 @@ glm::mat4 SceneRenderer::ShadowMatrix(const Camera& camera, const glm::vec3& lig
   float groundFar = 0.0f;
   bool allHitGround = eye.y > 0.0f;
   for (int corner = 0; corner < 4 && allHitGround; ++corner) {
-    const glm::vec3 at = camera.ViewportToWorldPoint(glm::vec3(corner & 1, corner >> 1, 1.0f));
-    const glm::vec3 ray = at - eye;  // reaches depth 1 along forward
-    if (ray.y >= -1e-4f) {
+    // The corner's line of sight (parallel ones for an orthographic camera), from depth 0
+    // to depth 1 along forward.
+    const glm::vec3 from = camera.ViewportToWorldPoint(glm::vec3(corner & 1, corner >> 1, 0.0f));
+    const glm::vec3 ray = camera.ViewportToWorldPoint(glm::vec3(corner & 1, corner >> 1, 1.0f)) - from;
+    if (ray.y >= -1e-4f || from.y <= 0.0f) {
       allHitGround = false;
     } else {
-      groundFar = std::max(groundFar, eye.y / -ray.y);
+      groundFar = std::max(groundFar, from.y / -ray.y);
     }
   }
   if (allHitGround) farPlane = std::min(farPlane, groundFar * 1.05f + 1.0f);
@@ -527,8 +529,17 @@ void SceneRenderer::CollectQuads(Engine* engine, const Camera& camera) {
     const auto first = static_cast<uint32_t>(quads_.size());
     for (const CanvasWidgets::Quad& q : widgetQuads_) {
       const glm::vec2 size = q.max - q.min;
-      AddQuad(canvas->CanvasToWorldPoint(0.5f * (q.min + q.max), &camera), right * size.x, up * size.y,
-              glm::vec4(q.uvMin, q.uvMax), q.color, q.fill, q.texture);
+      glm::vec2 middle = 0.5f * (q.min + q.max);
+      glm::vec3 halfRight = right * size.x, halfUp = up * size.y;
+      if (q.turn != 0.0f) {  // turned about its pivot, in the panel's plane
+        const float c = std::cos(q.turn), s = std::sin(q.turn);
+        const glm::vec2 d = middle - q.pivot;
+        middle = q.pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+        halfRight = (right * c + up * s) * size.x;
+        halfUp = (up * c - right * s) * size.y;
+      }
+      AddQuad(canvas->CanvasToWorldPoint(middle, &camera), halfRight, halfUp, glm::vec4(q.uvMin, q.uvMax), q.color,
+              q.fill, q.texture);
     }
     ClosePiece(first, canvas->transform().position(), eye);
     ++stats_.worldCanvases;
