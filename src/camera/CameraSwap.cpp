@@ -11,8 +11,10 @@ void CameraSwap::Start() {
   if (swapEvent) Listen(swapEvent->Event, &CameraSwap::swap);
 }
 
+// The development key is S with a shift key held: S alone walks the player down.
 void CameraSwap::Update() {
-  if (Input::GetKeyDown(Key::S)) swap();
+  const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+  if (shift && Input::GetKeyDown(Key::S)) swap();
 }
 
 void CameraSwap::swap() {

@@ -12,7 +12,8 @@ namespace clinic {
 
 // A development switch on the camera rig between two views: each swap moves to the other
 // one, setting the rig's follow offset to that view's and making the camera orthographic
-// exactly when that view is not a perspective one. Swaps on `swapEvent` and on the S key.
+// exactly when that view is not a perspective one. Swaps on `swapEvent` and on the
+// development key Shift+S (S alone walks the player on the desktop).
 // The rig's controller (on the same node) and the camera below it are found at the first
 // frame; the view current at the start is the perspective one.
 class CameraSwap : public ComponentOf<CameraSwap> {

@@ -18,6 +18,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
+#include "core/ScriptableBool.h"
+#include "platform/scene/AssetRegistry.h"
 #include "ui/OffscreenTargets.h"
 #include "ui/UITargetManager.h"
 
@@ -30,6 +32,8 @@ class World1GuidanceTest : public ::testing::Test {
     Statics::ResetAll();
     Prefs::SetStore(store.get());
     content::RegisterAll();
+    // No litter: its packs take arrows of their own while they lie off the screen.
+    AssetRegistry::Instance().Find<ScriptableBool>("TrashSpawnAllowed")->SetValue(false);
     engine = std::make_unique<Engine>();
     engine->SetSceneList(content::SceneList());
     ASSERT_TRUE(engine->LoadScene(LevelLoad::StartScene));
@@ -81,16 +85,19 @@ TEST_F(World1GuidanceTest, FourArrowsPointAtFarNodesFromInsideTheScreen) {
   EXPECT_NE(manager->TargeterOf(&marks[4]->transform()), nullptr) << "the waiting node takes the freed arrow";
 }
 
-TEST_F(World1GuidanceTest, TheSKeySwapsTheGameCameraToAParallelViewAndBack) {
+TEST_F(World1GuidanceTest, ShiftAndSSwapTheGameCameraToAParallelViewAndBack) {
   GameObject* rig = engine->scene().Find("CameraRig");
   ASSERT_NE(rig, nullptr);
   CameraSwap* swap = rig->GetComponent<CameraSwap>();
   ASSERT_NE(swap, nullptr);
   ASSERT_NE(swap->cam(), nullptr);
   const auto press = [&] {
-    engine->Subsystem<Input>().QueueKeyDown(Key::S);
+    Input& input = engine->Subsystem<Input>();
+    input.QueueKeyDown(Key::LeftShift);
+    input.QueueKeyDown(Key::S);
     engine->Frame(1.0 / 60);
-    engine->Subsystem<Input>().QueueKeyUp(Key::S);
+    input.QueueKeyUp(Key::S);
+    input.QueueKeyUp(Key::LeftShift);
     engine->Frame(1.0 / 60);
   };
   press();

@@ -52,10 +52,13 @@ class CameraSwapTest : public EngineFixture {
     controller->StartOffset = {0, 13, -10};
     Step();
   }
-  void PressS() {
-    engine().Subsystem<Input>().QueueKeyDown(Key::S);
+  void PressS(bool shift = true) {
+    Input& input = engine().Subsystem<Input>();
+    if (shift) input.QueueKeyDown(Key::LeftShift);
+    input.QueueKeyDown(Key::S);
     Step();
-    engine().Subsystem<Input>().QueueKeyUp(Key::S);
+    input.QueueKeyUp(Key::S);
+    if (shift) input.QueueKeyUp(Key::LeftShift);
     Step();
   }
 
@@ -80,8 +83,10 @@ TEST_F(CameraSwapTest, EachSwapTakesTheOtherViewsOffsetAndProjection) {
   EXPECT_FALSE(camera->orthographic);
   EXPECT_EQ(controller->StartOffset, glm::vec3(0, 13, -10));
 
+  PressS(false);
+  EXPECT_FALSE(camera->orthographic) << "S alone walks the player and leaves the view";
   PressS();
-  EXPECT_TRUE(camera->orthographic) << "the S key swaps once per press";
+  EXPECT_TRUE(camera->orthographic) << "Shift+S swaps once per press";
   EXPECT_EQ(controller->StartOffset, glm::vec3(0, 26, -20));
   Step(240);
   EXPECT_NEAR(glm::distance(controller->transform().position(), glm::vec3(0, 26, -20)), 0.0f, 0.05f)
