@@ -125,7 +125,7 @@ bool SetUpSession(Engine& engine, const AppOptions& options, uint64_t seed,
   if (options.autoplay) {
     Autoplay& bot = engine.Subsystem<Autoplay>();
     bot.AddWorld1Tour();
-    bot.AddWorld1Economy();
+    bot.AddGoal(Autoplay::FollowTutorial());
     bot.AddWorld1Business();
   }
   if (!options.recordFile.empty()) {

@@ -130,17 +130,30 @@ class PileGoal : public Autoplay::Goal {
     // Taking ends too once the pile is seen empty with something in hand (a bag roomier
     // than the pile's load would otherwise wait beside it for ever), or at once when asked.
     if (take_ && pile->ItemCount() == 0 && (held > 0 || untilEmpty_)) return true;
-    bot.StandAt(stand_);
+    // Standing there while nothing moves between the pile and the hands though it could: the
+    // pile does not serve now (the tutorial may hold it back). Given up, as a player would.
+    const double now = Time::timeAsDouble();
+    if (held != lastHeld_ || pile->ItemCount() != lastCount_) {
+      lastHeld_ = held;
+      lastCount_ = pile->ItemCount();
+      since_ = now;
+    }
+    const bool could = take_ ? pile->ItemCount() > 0 : held > 0;
+    if (bot.StandAt(stand_) && could && now - since_ > kPatience) return true;
     return false;
   }
 
  private:
+  static constexpr double kPatience = 4.0;  // seconds standing by a pile that serves nothing
   Named<ItemHoarder> pile_;
   glm::vec3 stand_;
   int count_;
   bool take_;
   bool untilEmpty_;
   std::string name_;
+  int lastHeld_ = -1;
+  int lastCount_ = -1;
+  double since_ = 0.0;
 };
 
 class CollectCashGoal : public Autoplay::Goal {

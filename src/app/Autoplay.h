@@ -95,8 +95,14 @@ class Autoplay : public EngineSubsystem {
 
   // Runs the open clinic for good: stocks the bandage shelf from the truck through the
   // table, serves and collects at the check-out desk, clears the beds' plates at the trash
-  // can, and buys the areas of `wishlist` in order as the cash in hand pays for each.
-  static std::unique_ptr<Goal> RunClinic(std::vector<std::string> wishlist);
+  // can, and buys the areas of `wishlist` in order as the cash in hand pays for each; with
+  // `shop` it buys its upgrades in the shop too.
+  static std::unique_ptr<Goal> RunClinic(std::vector<std::string> wishlist, bool shop = true);
+  // Plays the first play's tutorial as a newcomer would, from what the screen shows: goes
+  // where the arrow and the line lead when it can do something there, taps the buttons the
+  // hint arrows bounce on, and does the clinic's chores while the tutorial waits. Met once
+  // the tutorial is done (at once when it was done before).
+  static std::unique_ptr<Goal> FollowTutorial();
 
   explicit Autoplay(Engine& engine);
 

@@ -3,6 +3,7 @@
 // does the most urgent chore next, one chore at a time.
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "player/Container.h"
+#include "player/PickupItem_Item.h"
 #include "production/ItemHoarder.h"
 #include "ui/ShoppingPanel.h"
 
@@ -48,7 +50,9 @@ constexpr glm::vec3 kTakingsWait{12.4f, 0.0f, -12.0f};  // just east of the cash
 // A take while running the clinic ends once the pile is empty: the hired staff take from
 // the same piles, and what is not there now is better fetched on a later trip.
 constexpr bool kNotWaiting = true;
-constexpr int kCollectAt = 20;  // the check-out stack is collected once it holds this much
+constexpr int kCollectAt = 20;
+constexpr float kGardenReach = 4.0f;  // herbs this close to the garden's middle grow in it
+glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }  // the check-out stack is collected once it holds this much
 
 ItemHoarder* FindPile(Autoplay& bot, std::string_view name) {
   GameObject* o = bot.engine().scene().Find(std::string(name));
@@ -182,7 +186,7 @@ bool Bought(Autoplay& bot, std::string_view id) {
 
 class RunClinicGoal : public Autoplay::Goal {
  public:
-  explicit RunClinicGoal(std::vector<std::string> wishlist) : wishlist_(std::move(wishlist)) {}
+  RunClinicGoal(std::vector<std::string> wishlist, bool shop) : wishlist_(std::move(wishlist)), shop_(shop) {}
   std::string_view name() const override { return chore_ ? chore_->name() : std::string_view("run the clinic"); }
 
   bool Update(Autoplay& bot) override {
@@ -194,7 +198,12 @@ class RunClinicGoal : public Autoplay::Goal {
       chore_ = std::make_unique<ShopGoal>();
       choreStart_ = now;
     }
-    if (chore_ && (chore_->Update(bot) || now - choreStart_ > kChoreTimeout)) chore_.reset();
+    if (chore_ && (chore_->Update(bot) || now - choreStart_ > kChoreTimeout)) {
+      chore_.reset();
+      // A plate that gave nothing is left alone for a while (it may be held back).
+      if (plateChore_ >= 0 && HeldWaste(bot) <= wasteAtStart_) quietUntil_[plateChore_] = now + kQuietPlate;
+      plateChore_ = -1;
+    }
     if (!chore_) {
       chore_ = Choose(bot);
       choreStart_ = now;
@@ -265,6 +274,49 @@ class RunClinicGoal : public Autoplay::Goal {
     double since_ = 0.0;
   };
 
+  // Walks the herb garden's spots where herbs stand, picking them up on the way, until the
+  // hands are full or no herb is left to pick.
+  class Harvest : public Autoplay::Goal {
+   public:
+    std::string_view name() const override { return "pick herbs in the garden"; }
+    bool Update(Autoplay& bot) override {
+      Container* carrier = bot.Carrier();
+      if (!carrier || !carrier->HasStoreSpace()) return true;
+      const Transform* herb = NearestHerb(bot);
+      if (!herb) return true;
+      bot.StandAt(herb->position(), 0.2f);
+      return false;
+    }
+
+   private:
+    static const Transform* NearestHerb(Autoplay& bot) {
+      const Transform* player = bot.Player();
+      if (!player) return nullptr;
+      const Transform* best = nullptr;
+      float bestDistance = std::numeric_limits<float>::max();
+      for (PickupItem_Item* herb : GardenHerbs(bot)) {
+        const float d = glm::length(herb->transform().position() - player->position());
+        if (d < bestDistance) {
+          bestDistance = d;
+          best = &herb->transform();
+        }
+      }
+      return best;
+    }
+  };
+
+  // Herbs standing ripe in the garden, as seen.
+  static std::vector<PickupItem_Item*> GardenHerbs(Autoplay& bot) {
+    std::vector<PickupItem_Item*> out;
+    if (!FindPile(bot, places::kPillMaterial.name)) return out;  // no pill lab yet
+    for (PickupItem_Item* item : bot.engine().scene().FindObjectsOfType<PickupItem_Item>()) {
+      if (!item->collectable()) continue;
+      if (glm::length(Flat(item->transform().position() - places::kHerbGarden)) < kGardenReach) out.push_back(item);
+    }
+    return out;
+  }
+  static int RipeHerbs(Autoplay& bot) { return static_cast<int>(GardenHerbs(bot).size()); }
+
   std::unique_ptr<Autoplay::Goal> Choose(Autoplay& bot) {
     Container* carrier = bot.Carrier();
     if (!carrier) return nullptr;
@@ -278,6 +330,9 @@ class RunClinicGoal : public Autoplay::Goal {
     ItemHoarder* shelf = FindPile(bot, places::kBandageShelf.name);
     ItemHoarder* vials = FindPile(bot, places::kVialPile.name);
     ItemHoarder* mixer = FindPile(bot, places::kSyrupMaterial.name);
+    ItemHoarder* press = FindPile(bot, places::kPillMaterial.name);
+    ItemHoarder* pills = FindPile(bot, places::kPillProduct.name);
+    ItemHoarder* pillShelf = FindPile(bot, places::kPillShelf.name);
     // Hired hands take over: the stocker fills the shelves, the material carrier feeds the
     // machines, and the player spends the time elsewhere.
     const bool stocker = Bought(bot, "Area_Stocker");
@@ -294,11 +349,19 @@ class RunClinicGoal : public Autoplay::Goal {
     if (held("Vial") > 0 && mixer && mixer->HasSpace()) {
       return Autoplay::GiveTo(std::string(places::kSyrupMaterial.name), places::kSyrupMaterial.stand);
     }
+    if (held("Herb") > 0 && press && press->HasSpace()) {
+      return Autoplay::GiveTo(std::string(places::kPillMaterial.name), places::kPillMaterial.stand);
+    }
+    if (held("Pill") > 0 && pillShelf && pillShelf->HasSpace()) {
+      return Autoplay::GiveTo(std::string(places::kPillShelf.name), places::kPillShelf.stand);
+    }
     // Litter the vacuum picked up takes room in the hands: it goes once what belongs
     // elsewhere is delivered (the bin would take that too).
     if (held("Litter") > 0) return std::make_unique<Dump>();
     if (auto buy = Purchase(bot)) return buy;
-    if (auto upgrade = Shopping(bot)) return upgrade;
+    if (shop_) {
+      if (auto upgrade = Shopping(bot)) return upgrade;
+    }
     const int takings = CheckoutTakings(bot);
     if (takings >= kCollectAt) return Autoplay::CollectCash("Stack_Checkout", places::kCheckoutStackStand);
     // A hired cashier serves the line: the player need not stand at the desk for it.
@@ -307,7 +370,12 @@ class RunClinicGoal : public Autoplay::Goal {
       return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand,
                                 std::min(Count(product), shelf->Max() - Count(shelf)), kNotWaiting);
     }
+    if (pillShelf && Count(pillShelf) <= kShelfLow && Count(pills) >= 1) {
+      return Autoplay::TakeFrom(std::string(places::kPillProduct.name), places::kPillProduct.stand,
+                                std::min(Count(pills), pillShelf->Max() - Count(pillShelf)), kNotWaiting);
+    }
     if (auto plate = DirtyPlate(bot)) return plate;
+    if (!feeder && press && Count(press) <= kMaterialLow && RipeHerbs(bot) > 0) return std::make_unique<Harvest>();
     if (!feeder && material && Count(material) <= kMaterialLow && Count(gauze) > 0) {
       return Autoplay::TakeFrom(std::string(places::kGauzePile.name), places::kGauzePile.stand,
                                 material->Max() - Count(material), kNotWaiting);
@@ -375,17 +443,36 @@ class RunClinicGoal : public Autoplay::Goal {
   }
 
   // A bed's plate with waste on it: emptied into the hands.
+  // The plates are looked over from the one after the last cleared, round the wards, so a
+  // plate that gives nothing (held back for a later lesson) does not keep the bot from the
+  // others.
   std::unique_ptr<Autoplay::Goal> DirtyPlate(Autoplay& bot) {
-    for (size_t i = 0; i < places::kBeds.size(); ++i) {
+    const size_t beds = places::kBeds.size();
+    const double now = Time::timeAsDouble();
+    for (size_t k = 0; k < beds; ++k) {
+      const size_t i = (nextPlate_ + k) % beds;
       const std::string name = "Plate" + std::to_string(i);
-      if (Count(FindPile(bot, name)) > 0) {
-        return Autoplay::TakeFrom(name, places::kBeds[i] + places::kPlateStandOffset, kUntilFull, true);
-      }
+      if (now < quietUntil_[i] || Count(FindPile(bot, name)) <= 0) continue;
+      nextPlate_ = (i + 1) % beds;
+      plateChore_ = static_cast<int>(i);
+      wasteAtStart_ = HeldWaste(bot);
+      return Autoplay::TakeFrom(name, places::kBeds[i] + places::kPlateStandOffset, kUntilFull, true);
     }
     return nullptr;
   }
+  static int HeldWaste(Autoplay& bot) {
+    Container* carrier = bot.Carrier();
+    ItemType* waste = AssetRegistry::Instance().Find<ItemType>("Waste");
+    return carrier && waste ? carrier->getItemCount(waste) : 0;
+  }
 
   std::vector<std::string> wishlist_;
+  bool shop_ = true;
+  static constexpr double kQuietPlate = 30.0;
+  size_t nextPlate_ = 0;
+  int plateChore_ = -1;  // the plate the running chore clears, or -1
+  int wasteAtStart_ = 0;
+  std::array<double, places::kBeds.size()> quietUntil_{};
   PayGlance glance_;
   std::unique_ptr<Autoplay::Goal> chore_;
   double choreStart_ = 0.0;
@@ -393,8 +480,8 @@ class RunClinicGoal : public Autoplay::Goal {
 
 }  // namespace
 
-std::unique_ptr<Autoplay::Goal> Autoplay::RunClinic(std::vector<std::string> wishlist) {
-  return std::make_unique<RunClinicGoal>(std::move(wishlist));
+std::unique_ptr<Autoplay::Goal> Autoplay::RunClinic(std::vector<std::string> wishlist, bool shop) {
+  return std::make_unique<RunClinicGoal>(std::move(wishlist), shop);
 }
 
 }  // namespace clinic

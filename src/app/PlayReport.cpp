@@ -1,5 +1,7 @@
 #include "app/PlayReport.h"
 
+
+#include <algorithm>
 #include <chrono>
 
 #include <charconv>
@@ -18,6 +20,7 @@
 #include "platform/time/Time.h"
 #include "staff/WorkerSpawner.h"
 #include "workers/Worker.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/ShoppingPanel.h"
 
 namespace clinic {
@@ -63,10 +66,57 @@ void PlayReport::Begin(uint64_t seed, std::vector<TourPlace> places) {
   places_ = std::move(places);
   seen_.assign(places_.size(), false);
   visited_.clear();
+  tutorialSeen_ = -1;
+  tutorialEnded_ = false;
+  tutorialTimes_.clear();
+  boughtAtTutorialEnd_.clear();
+}
+
+namespace {
+
+// The tutorial's steps done: its manager's count while it runs, every step once done.
+int TutorialStepsDone(const TutorialManager& manager) {
+  if (manager.isActiveAndEnabled()) return manager.CurrentStepIndex();
+  int steps = 0;
+  for (const Ref<Component>& step : manager.TutorialTargets) steps += step ? 1 : 0;
+  return steps;
+}
+
+std::vector<std::string> AreasBought() {
+  std::vector<std::string> out;
+  for (const auto& area : UnlockableArea::All()) {
+    if (area->state() == UnlockAreaState::Finished) out.push_back(area->gameObject().name());
+  }
+  return out;
+}
+
+}  // namespace
+
+void PlayReport::WatchTutorial() {
+  const TutorialManager* manager = TutorialManager::Instance.get();
+  if (!manager) return;
+  const int done = TutorialStepsDone(*manager);
+  if (tutorialSeen_ < 0) tutorialSeen_ = done;  // what was done before this run
+  const double now = std::round((Time::timeAsDouble() - startTime_) * 1000.0) / 1000.0;
+  for (int step = tutorialSeen_; step < done; ++step) {
+    std::string name;
+    const auto& steps = manager->TutorialSteps();
+    if (static_cast<size_t>(step) < steps.size()) {
+      if (const ITutorialTarget* target = steps[static_cast<size_t>(step)].get()) name = target->EventName();
+    }
+    tutorialTimes_.push_back({step + 1, std::move(name), now});
+  }
+  tutorialSeen_ = done;
+  if (!tutorialEnded_ && !manager->isActiveAndEnabled()) {
+    tutorialEnded_ = true;
+    boughtAtTutorialEnd_ = AreasBought();
+  }
 }
 
 void PlayReport::OnFrameEnd() {
-  if (!begun_ || visited_.size() == places_.size()) return;
+  if (!begun_) return;
+  WatchTutorial();
+  if (visited_.size() == places_.size()) return;
   Transform* player = player_.get();
   if (!player) {
     GameObject* found = PlayerObject(engine().scene());
@@ -98,8 +148,15 @@ PlayReport::Summary PlayReport::Collect() const {
   if (currency && cash) s.cash = currency->GetAmount(cash);
   const ItemType* gem = registry.Find<ItemType>("Gem");
   if (currency && gem) s.gems = currency->GetAmount(gem);
-  for (const auto& area : UnlockableArea::All()) {
-    if (area->state() == UnlockAreaState::Finished) s.areasBought.push_back(area->gameObject().name());
+  s.areasBought = AreasBought();
+  if (const TutorialManager* manager = TutorialManager::Instance.get()) s.tutorialStep = TutorialStepsDone(*manager);
+  s.tutorialTimes = tutorialTimes_;
+  if (tutorialEnded_) {
+    for (const std::string& id : s.areasBought) {
+      if (std::find(boughtAtTutorialEnd_.begin(), boughtAtTutorialEnd_.end(), id) == boughtAtTutorialEnd_.end()) {
+        s.areasAfterTutorial.push_back(id);
+      }
+    }
   }
   if (const ShoppingPanel* shop = ShoppingPanel::Instance.get()) {
     for (const Ref<ShopButton>& b : shop->AllButtons) {
@@ -153,6 +210,19 @@ std::string PlayReport::ToJson(const Summary& s) {
   out += std::to_string(s.cashEarned);
   out += ", \"tutorial_step\": ";
   out += std::to_string(s.tutorialStep);
+  out += ", \"tutorial_times\": [";
+  for (size_t i = 0; i < s.tutorialTimes.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "{\"step\": ";
+    out += std::to_string(s.tutorialTimes[i].step);
+    out += ", \"name\": ";
+    AppendString(out, s.tutorialTimes[i].name);
+    out += ", \"seconds\": ";
+    AppendNumber(out, s.tutorialTimes[i].seconds);
+    out += '}';
+  }
+  out += "], \"areas_after_tutorial\": ";
+  list(out, s.areasAfterTutorial);
   out += ", \"shop_levels\": {";
   for (size_t i = 0; i < s.shopLevels.size(); ++i) {
     if (i > 0) out += ", ";

@@ -38,7 +38,16 @@ class PlayReport : public EngineSubsystem {
     std::vector<std::string> areasBought;  // ids of the areas bought (none can be bought yet)
     int customersServed = 0;   // patients who paid (zombies included)
     long long cashEarned = 0;  // cash the patients paid in (bills and tips)
-    int tutorialStep = 0;      // the game has no tutorial yet
+    int tutorialStep = 0;      // steps of the world's tutorial done (all of them once it is done)
+    // The tutorial's steps completed during the run: the step's number (from 1), its
+    // analytics name, and the game time since Begin.
+    struct TutorialTime {
+      int step = 0;
+      std::string name;
+      double seconds = 0.0;
+    };
+    std::vector<TutorialTime> tutorialTimes;
+    std::vector<std::string> areasAfterTutorial;  // bought after the tutorial ended in this run
     std::vector<std::pair<std::string, int>> shopLevels;  // every shop upgrade's level, by its key
     std::vector<std::string> workers;  // the staff hired, by kind, in the order they stand in the world
     float playerPosition[3] = {0.0f, 0.0f, 0.0f};  // where the player stands at the end
@@ -71,6 +80,12 @@ class PlayReport : public EngineSubsystem {
   std::vector<bool> seen_;
   std::vector<std::string> visited_;
   Ref<Transform> player_;
+  // The tutorial as last seen: steps done, and the areas bought when it ended.
+  void WatchTutorial();
+  int tutorialSeen_ = -1;
+  bool tutorialEnded_ = false;
+  std::vector<Summary::TutorialTime> tutorialTimes_;
+  std::vector<std::string> boughtAtTutorialEnd_;
 };
 
 }  // namespace clinic

@@ -26,6 +26,7 @@
 #include "content/World1Pieces.h"
 #include "content/World1Shop.h"
 #include "content/World1Stock.h"
+#include "content/World1Tutorial.h"
 #include "content/World1Surroundings.h"
 #include "content/World1Trash.h"
 #include "core/LevelLoad.h"
@@ -416,6 +417,7 @@ void BuildWorld1(Scene& scene) {
   BuildWorld1Hud(b, gameCamera);
   BuildStartOfPlay(b, gameCamera);
   BuildWorld1Shop(b);
+  BuildWorld1Tutorial(b, *b.scene().Find("HudCanvas"));
 }
 
 }  // namespace clinic::content

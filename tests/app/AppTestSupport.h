@@ -57,12 +57,17 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+inline constexpr std::string_view kTutorialDone = "World_1TutorialKey";
+
 // World 1 as a fresh process runs it, in this process: statics and assets as at start-up,
 // a fresh in-memory store holding `save`, Random seeded with `seed`.
 class FreshWorld {
  public:
+  // The first play's tutorial is taken as done unless `save` says otherwise (with
+  // "World_1TutorialKey" 0): most tests look at a world the player runs freely.
   FreshWorld(uint64_t seed, const std::vector<std::pair<std::string, int>>& save) {
     Statics::ResetAll();
+    store_->SetInt(std::string(kTutorialDone), 1);
     for (const auto& [key, value] : save) store_->SetInt(key, value);
     Prefs::SetStore(store_.get());
     content::RegisterAll();

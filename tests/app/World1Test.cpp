@@ -225,6 +225,7 @@ TEST_F(World1Test, NoTwoFloorLayersShareAPlane) {
 // keeps its size throughout.
 TEST_F(World1Test, APadsDiscGrowsUnderThePlayer) {
   Prefs::SetInt("SeenIntro", 0);
+  Prefs::SetInt("World_1TutorialKey", 1);  // every pad of the first areas on sale from the start
   Launch();
   Seconds(0.5f);
   UnlockableArea* pad = nullptr;
