@@ -23,6 +23,8 @@
 #include "app/DataFolderLock.h"
 #include "app/FrameTimes.h"
 #include "app/GameLoop.h"
+#include "services/Analytics.h"
+#include "services/DesktopAnalytics.h"
 #include "platform/sdl/WindowApp.h"
 #include "app/InputRecorder.h"
 #include "app/InputReplay.h"
@@ -38,6 +40,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr const char* kStoreFile = "prefs.db";
+constexpr const char* kAnalyticsFile = "analytics.jsonl";  // one JSON line per design event
 constexpr int64_t kBenchFrames = 3600;  // --bench without a length: one minute of game
 // How long the last save waits for a write lock someone else holds; frame commits never wait.
 constexpr std::chrono::milliseconds kQuitLockWait{250};
@@ -177,6 +180,9 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
   if (replay) seed = replay->seed;  // a replay plays with the seed it was recorded with
   Random::InitState(seed);
   content::RegisterAll();
+  // The design events of play (tutorial steps, areas bought), a JSON line each.
+  DesktopAnalytics analytics(options.dataDir / kAnalyticsFile);
+  Analytics::SetClient(&analytics);
 
   std::optional<int64_t> frames = options.frames;
   if (options.seconds) frames = static_cast<int64_t>(std::llround(*options.seconds / GameLoop::kFrameTime));
@@ -221,6 +227,7 @@ int RunGame(const AppOptions& options, std::optional<InputReplay::Recording> rep
                  store->LastError().c_str());
     if (code == 0) code = 1;
   }
+  Analytics::SetClient(nullptr);
   Prefs::SetStore(nullptr);
   return code;
 }

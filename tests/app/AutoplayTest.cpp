@@ -399,7 +399,23 @@ TEST(AutoplayAppTest, TheReportOfATwoMinuteBotRunListsTheWholeTourAndAReplayRepo
   EXPECT_GT(number("cash_earned"), 0.0);
   EXPECT_LE(number("cash"), number("cash_earned"));
   EXPECT_EQ(number("gems"), 0.0);
-  EXPECT_EQ(number("tutorial_step"), 0.0);
+  // The first play's tutorial is under way: each step done has its time, in order.
+  const double stepsDone = number("tutorial_step");
+  EXPECT_GE(stepsDone, 7.0) << "two minutes take the tutorial past ward A";
+  const Json* times = json.Get("tutorial_times");
+  ASSERT_TRUE(times && times->kind == Json::Kind::Array) << text;
+  ASSERT_EQ(static_cast<double>(times->items.size()), stepsDone) << text;
+  double last = 0.0;
+  for (size_t i = 0; i < times->items.size(); ++i) {
+    const Json& t = times->items[i];
+    const Json* step = t.Get("step");
+    const Json* at = t.Get("seconds");
+    ASSERT_TRUE(step && at && t.Get("name")) << text;
+    EXPECT_EQ(step->number, static_cast<double>(i + 1));
+    EXPECT_GE(at->number, last);
+    last = at->number;
+  }
+  EXPECT_EQ(times->items.front().Get("name")->text, "BandageTable");
   const Json* areas = json.Get("areas_bought");
   ASSERT_TRUE(areas && areas->kind == Json::Kind::Array) << text;
   std::vector<std::string> bought;

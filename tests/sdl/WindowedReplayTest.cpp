@@ -82,7 +82,7 @@ TEST(WindowedReplayTest, FreeRunningWindowedPlayReplaysHeadlessToTheSameSaveAndR
   ASSERT_GT(pid, 0);
   int status = 0;
   bool exited = false;
-  for (int i = 0; i < 60 && !exited; ++i) {  // six seconds of play, unless it could not start
+  for (int i = 0; i < 100 && !exited; ++i) {  // ten seconds of play, unless it could not start
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     exited = waitpid(pid, &status, WNOHANG) == pid;
   }
