@@ -195,5 +195,74 @@ TEST(KillTest, KillsAtAnyMomentNeverUnbuyAnythingNorLoseMoney) {
   }
 }
 
+// A first play killed while its tenth step ("Get more gauze", nine steps done) runs: the
+// bot's run is stopped (SIGSTOP) as soon as the design events say the ninth step is done,
+// checked to be still inside the tenth, then killed. The next launch resumes at that step,
+// with everything the later steps hold still held, and a bot plays the tutorial on from
+// there to its end. The design events of the first run name the steps exactly.
+TEST(KillTest, AFirstPlayKilledInItsTenthStepResumesThere) {
+  apptest::TempFolder folder("clinic-tutorial-kill");
+  const fs::path data = folder.path() / "data";
+  const fs::path events = data / "analytics.jsonl";
+  bool caught = false;
+  for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const pid_t pid = SpawnClinic({"--headless", "--autoplay", "--seed", "1", "--minutes", "10000", "--data-dir",
+                                   data.string()},
+                                  "/dev/null", folder.path() / "err");
+    ASSERT_GT(pid, 0);
+    const auto start = std::chrono::steady_clock::now();
+    bool ninthDone = false;
+    while (!ninthDone && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+      ninthDone = ReadFile(events).find("TutorialStep:9_") != std::string::npos;
+    }
+    if (ninthDone) kill(pid, SIGSTOP);
+    const std::string seen = ReadFile(events);
+    caught = ninthDone && seen.find("TutorialStep:10_") == std::string::npos;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill";
+    if (caught) {
+      for (const char* name : {"LevelProgression:World1:0_BandageTable", "TutorialStep:1_BandageTable",
+                               "TutorialStep:2_SausageBlock", "LevelProgression:World1:1_WardA",
+                               "TutorialStep:7_WardA", "TutorialStep:9_CustomerBlock"}) {
+        EXPECT_NE(seen.find("\"name\": \"" + std::string(name) + "\"}"), std::string::npos) << name << " in\n" << seen;
+      }
+    }
+  }
+  ASSERT_TRUE(caught) << "the tenth step never ran long enough to be caught";
+
+  const auto entries = PrintPrefs(folder.path(), data);
+  ASSERT_TRUE(entries.has_value()) << ReadFile(folder.path() / "prefs.err");
+  EXPECT_EQ(IntOf(*entries, "World_1StepKey").value_or(-1), 9);
+  EXPECT_NE(IntOf(*entries, "World_1TutorialKey").value_or(0), 1);
+
+  // Resumed: a second's play with nobody at the screen still has nine steps done and
+  // nothing bought beyond ward A.
+  const fs::path idle = folder.path() / "idle.json";
+  ASSERT_EQ(apptest::RunClinic(folder.path(), {"--headless", "--skip-start", "--seconds", "1", "--data-dir",
+                                               data.string(), "--report", idle.string()})
+                .exitCode,
+            0)
+      << ReadFile(folder.path() / "err");
+  const std::string idleReport = ReadFile(idle);
+  EXPECT_NE(idleReport.find("\"tutorial_step\": 9,"), std::string::npos) << idleReport;
+  EXPECT_NE(idleReport.find("\"areas_bought\": [\"Area_BandageTable\", \"Area_WardA\"]"), std::string::npos)
+      << idleReport;
+
+  // The bot plays on: the first step it completes is the tenth, and the tutorial ends.
+  const fs::path report = folder.path() / "report.json";
+  ASSERT_EQ(apptest::RunClinic(folder.path(), {"--headless", "--autoplay", "--seed", "1", "--seconds", "900",
+                                               "--data-dir", data.string(), "--report", report.string()})
+                .exitCode,
+            0)
+      << ReadFile(folder.path() / "err");
+  const std::string text = ReadFile(report);
+  EXPECT_NE(text.find("\"tutorial_times\": [{\"step\": 10, \"name\": \"Pick_Gauze\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"tutorial_step\": 20,"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace clinic

@@ -1,0 +1,143 @@
+// World 1's first play: what the tutorial holds back from the first frame, what it shows
+// once play starts, and what a relaunch half way through finds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "core/ScriptableBool.h"
+#include "core/ScriptableEvent.h"
+#include "economy/UnlockableArea.h"
+#include "platform/interface/Text.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/AssetRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "production/HoarderTruckFill.h"
+#include "production/ItemHoarder.h"
+#include "tutorial/TutorialManager.h"
+
+namespace clinic {
+namespace {
+
+using Save = std::vector<std::pair<std::string, int>>;
+
+class TutorialWorld : public apptest::FreshWorld {
+ public:
+  explicit TutorialWorld(Save save) : FreshWorld(1, With(std::move(save))) {
+    Load();
+    Seconds(0.1f);
+  }
+  void Seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s * 60.0f); ++i) engine_->Frame(1.0 / 60);
+  }
+  void StartPlay() {
+    AssetRegistry::Instance().Find<ScriptableEvent>("GameStart")->Invoke();
+    Seconds(1.5f);
+  }
+  GameObject* Find(const char* name) const {
+    for (GameObject* o : engine_->scene().AllObjects(true)) {
+      if (o->name() == name) return o;
+    }
+    return nullptr;
+  }
+  UnlockAreaState Area(const char* id) const {
+    GameObject* o = Find(id);
+    const UnlockableArea* a = o ? o->GetComponent<UnlockableArea>() : nullptr;
+    EXPECT_NE(a, nullptr) << id;
+    return a ? a->state() : UnlockAreaState::Finished;
+  }
+  bool Shared(const char* name) const { return AssetRegistry::Instance().Find<ScriptableBool>(name)->Value(); }
+  bool ZoneOn(const char* pile) const {
+    GameObject* o = Find(pile);
+    const Collider* zone = o ? o->GetComponent<Collider>() : nullptr;
+    EXPECT_NE(zone, nullptr) << pile;
+    return zone && zone->enabled();
+  }
+  // The card's text while it shows, else empty.
+  std::string Card() const {
+    GameObject* card = Find("TutorialCard");
+    if (!card || !card->activeInHierarchy()) return {};
+    const Transform* text = card->transform().Find("Description");
+    return text ? text->gameObject().GetComponent<Text>()->text : std::string();
+  }
+  bool ArrowShown() const {
+    GameObject* arrow = Find("TutorialArrow");
+    return arrow && arrow->activeInHierarchy();
+  }
+
+ private:
+  static Save With(Save save) {
+    save.insert(save.begin(), {{"SeenIntro", 1}, {std::string(apptest::kTutorialDone), 0}});
+    return save;
+  }
+};
+
+// A first launch: before play starts the tutorial holds every area, the truck, the
+// customers, the litter and the shop back; once it starts the bandage table's pad opens
+// (the starting cash pays for it) with the card, the line and the arrow on it.
+TEST(World1TutorialTest, AFirstLaunchHoldsTheWorldBackAndOpensOnlyTheBandageTable) {
+  TutorialWorld world({});
+  for (const char* id : {"Area_BandageTable", "Area_WardA", "Area_PillLab", "Area_Cashier"}) {
+    EXPECT_NE(world.Area(id), UnlockAreaState::InProgress) << id << " before play";
+  }
+  GameObject* truck = world.Find("TruckLine");
+  ASSERT_NE(truck, nullptr);
+  EXPECT_TRUE(truck->GetComponent<HoarderTruckFill>()->locked());
+  EXPECT_FALSE(world.Shared("CustomerSpawnAllowed"));
+  EXPECT_FALSE(world.Shared("TrashSpawnAllowed"));
+  EXPECT_FALSE(world.ZoneOn("GauzePile"));
+  EXPECT_FALSE(world.ZoneOn("Plate0"));
+  EXPECT_FALSE(world.Find("ShopOpenButton")->activeSelf());
+  EXPECT_EQ(world.Card(), "");
+  EXPECT_FALSE(world.ArrowShown());
+
+  world.StartPlay();
+  EXPECT_EQ(world.Area("Area_BandageTable"), UnlockAreaState::InProgress);
+  for (const char* id : {"Area_WardA", "Area_PillLab", "Area_Cashier"}) {
+    EXPECT_NE(world.Area(id), UnlockAreaState::InProgress) << id << " after the start";
+  }
+  EXPECT_EQ(world.Card(), "Build the bandage table");
+  EXPECT_TRUE(world.ArrowShown());
+  EXPECT_EQ(TutorialManager::Instance->CurrentStepIndex(), 0);
+}
+
+// A relaunch with nine steps done (the patients' steps among them): the tenth step ("Get
+// more gauze") is current again; what the done steps held is free (the truck, the
+// patients), what the later steps hold stays held (the pill lab, the cashier, the shop,
+// bed A0's plate, the litter).
+TEST(World1TutorialTest, ARelaunchAtStepNineResumesThereWithLaterPartsStillHeld) {
+  TutorialWorld world({{"World_1StepKey", 9}, {"World_1Area_BandageTableCash", 0}, {"World_1Area_WardACash", 0}});
+  EXPECT_TRUE(world.Shared("CustomerSpawnAllowed")) << "released at the first frame: its step is done";
+  EXPECT_FALSE(world.Find("TruckLine")->GetComponent<HoarderTruckFill>()->locked());
+  world.StartPlay();
+  ASSERT_NE(TutorialManager::Instance.get(), nullptr);
+  EXPECT_EQ(TutorialManager::Instance->CurrentStepIndex(), 9);
+  EXPECT_EQ(world.Card(), "Get more gauze");
+  EXPECT_TRUE(world.ZoneOn("GauzePile")) << "the current step serves its pile";
+  EXPECT_FALSE(world.ZoneOn("Plate0"));
+  EXPECT_FALSE(world.Shared("TrashSpawnAllowed"));
+  EXPECT_FALSE(world.Find("ShopOpenButton")->activeSelf());
+  EXPECT_EQ(world.Area("Area_BandageTable"), UnlockAreaState::Finished);
+  EXPECT_EQ(world.Area("Area_WardA"), UnlockAreaState::Finished);
+  for (const char* id : {"Area_PillLab", "Area_Cashier", "Area_Stocker", "Area_WardB"}) {
+    EXPECT_NE(world.Area(id), UnlockAreaState::InProgress) << id << " is held for later";
+  }
+}
+
+// A tutorial done at an earlier launch holds nothing: the first areas are on sale from the
+// start and the shop's button shows.
+TEST(World1TutorialTest, ADoneTutorialHoldsNothing) {
+  TutorialWorld world({{std::string(apptest::kTutorialDone), 1}});
+  world.StartPlay();
+  EXPECT_EQ(world.Area("Area_BandageTable"), UnlockAreaState::InProgress);
+  EXPECT_EQ(world.Area("Area_PillLab"), UnlockAreaState::InProgress);
+  EXPECT_TRUE(world.Shared("CustomerSpawnAllowed"));
+  EXPECT_TRUE(world.Shared("TrashSpawnAllowed"));
+  EXPECT_TRUE(world.Find("ShopOpenButton")->activeSelf());
+  EXPECT_EQ(world.Card(), "");
+}
+
+}  // namespace
+}  // namespace clinic
