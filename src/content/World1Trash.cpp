@@ -11,6 +11,7 @@
 #include "camera/CameraController.h"
 #include "camera/CameraFrustumCheck.h"
 #include "content/Assets.h"
+#include "content/Icons.h"
 #include "content/ItemModels.h"
 #include "content/Palette.h"
 #include "content/Tuning.h"
@@ -31,6 +32,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "player/TriggerCall.h"
+#include "ui/OffscreenTarget.h"
 #include "ui/AnimationPlayer.h"
 
 namespace clinic::content {
@@ -105,7 +107,10 @@ void RegisterPack(AssetRegistry& r, int pieces) {
   TrashPack& pack = root.AddComponent<TrashPack>();
   pack.initialPoolSize = 2;
   pack.popupHold = kTrash.popupSeconds;
-  pack.offscreenTargets = &Asset<ScriptableTransformList>("OffscreenTargets");
+  // While it lies off the screen an edge arrow with the litter's icon points at it.
+  OffscreenTarget& mark = root.AddComponent<OffscreenTarget>();
+  mark.targets = &Asset<ScriptableTransformList>("OffscreenTargets");
+  mark.icon = Ref<const Sprite>(IconSprite("Litter"));
   Popup(b, root, pack);
 }
 

@@ -49,7 +49,7 @@
 namespace clinic::content {
 namespace {
 
-constexpr glm::vec4 kGuide{1.0f, 0.78f, 0.15f, 1.0f};  // the line, the arrow and the hints
+constexpr glm::vec4 kGuide{1.0f, 0.62f, 0.1f, 1.0f};  // the line, the arrow and the hints: warm orange
 constexpr glm::vec4 kInk{0.13f, 0.15f, 0.22f, 1.0f};
 
 // What the steps work on, found by name once the world stands. A name that is missing is a
@@ -87,7 +87,7 @@ const Model& GuideArrowModel() {
 void Guidance(SceneBuilder& b, TutorialManager& manager) {
   GameObject& lineNode = b.Object("TutorialLine", {}, &manager.gameObject());
   LineRenderer& line = lineNode.AddComponent<LineRenderer>();
-  line.width = 0.28f;
+  line.width = 0.4f;
   line.color = kGuide;
   line.SetPositionCount(2);
   manager.ArrowLine = Ref<LineRenderer>(&line);
@@ -110,13 +110,13 @@ void Guidance(SceneBuilder& b, TutorialManager& manager) {
   manager.AreaObjectArrow = Ref<GameObject>(&arrow);
 }
 
-// The card at the top of the screen: the step's icon, what to do, and a bar with the
+// The card near the top of the screen, under the counters and the level badge: the step's icon, what to do, and a bar with the
 // count so far. It opens with a pop, pulses on progress and shrinks away at the step's
 // end; a tap sends the camera to the step.
 void Card(SceneBuilder& b, GameObject& hud) {
   GameObject& panelNode = b.Object("TutorialPanel", {}, &hud);
   GameObject& card = b.Object("TutorialCard", {}, &panelNode);
-  card.AddComponent<RectTransform>().Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -296}, {640, 170});
+  card.AddComponent<RectTransform>().Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -436}, {820, 170});
   Image& back = card.AddComponent<Image>();
   back.sprite = Ref<const Sprite>(IconSprite("RoundPanel"));
   back.color = {1.0f, 0.99f, 0.95f, 0.96f};
