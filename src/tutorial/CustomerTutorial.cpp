@@ -1,5 +1,7 @@
 #include "tutorial/CustomerTutorial.h"
 
+#include "customers/IReception.h"
+
 #include "customers/Behaviour.h"
 #include "customers/Behaviour_CheckOut.h"
 #include "platform/base/ContentError.h"
@@ -29,8 +31,16 @@ void CustomerTutorial::Targeted() {
   RaiseStart();
 }
 
+bool CustomerTutorial::LineHasRoom() const {
+  const CustomerSpawner* spawner = targetSpawner.get();
+  const IReception* desk = spawner ? spawner->reception_checkin.get() : nullptr;
+  return !desk || desk->hasSpace();
+}
+
 Routine CustomerTutorial::SpawnCustomers() {
   for (int i = 0; i < customerCount; ++i) {
+    // The check-in line never takes more customers than its places: each waits for room.
+    while (!LineHasRoom()) co_await NextFrame{};
     if (CustomerSpawner* spawner = targetSpawner.get()) {
       if (BehaviourManager* customer = spawner->SpawnCustomer()) {
         if (!firstCustomer.get()) firstCustomer = Ref<BehaviourManager>(customer);

@@ -47,6 +47,7 @@ class CustomerTutorial : public ComponentOf<CustomerTutorial, TutorialStep> {
 
  private:
   Routine SpawnCustomers();
+  bool LineHasRoom() const;
 };
 
 }  // namespace clinic

@@ -16,6 +16,7 @@
 #include "production/HoarderTruckFill.h"
 #include "tutorial/CashPickTutorial.h"
 #include "tutorial/CookTutorial.h"
+#include "customers/IReception.h"
 #include "tutorial/CustomerTutorial.h"
 #include "tutorial/DispenceTrash_Tutorial.h"
 #include "tutorial/Hoarder_Tutorial.h"
@@ -158,6 +159,41 @@ TEST_F(StepKindsTest, CustomersArriveAndTheStepEndsAfterThem) {
   EXPECT_EQ(Active("Paying"), 3);
   EXPECT_EQ(order, (Strings{"start"}));
   RunFor(0.2);
+  EXPECT_EQ(order, (Strings{"start", "complete"}));
+}
+
+// A check-in line whose room the test sets.
+class TestLine : public ComponentOf<TestLine>, public IReception {
+ public:
+  bool room = true;
+  bool hasSpace() const override { return room; }
+};
+
+// The check-in line never gets more customers than its places: with the line full the
+// step's next customer waits for room, and comes once there is some.
+TEST_F(StepKindsTest, TheStepsCustomersWaitForRoomInTheCheckInLine) {
+  Behaviour_CheckOut& bill = CheckOutTemplate("Paying");
+  CustomerTutorial* step = nullptr;
+  TestLine* line = nullptr;
+  Run([&](Scene&) -> TutorialStep& {
+    spawner->customer_prefab = Ref<BehaviourManager>(bill.GetComponent<BehaviourManager>());
+    line = &Node("Line").AddComponent<TestLine>();
+    step = &Node("CustomerStep").AddComponent<CustomerTutorial>();
+    step->targetSpawner = Ref<CustomerSpawner>(spawner);
+    step->customerCount = 3;
+    return *step;
+  }, false);
+  RunFor(0.1);  // the spawner has found the world's check-in desk: the test's line takes its place
+  spawner->reception_checkin = InterfaceRef<IReception>(line);
+  gameStart->Invoke();
+  EXPECT_EQ(Active("Paying"), 1);
+  line->room = false;
+  RunFor(3.0);
+  EXPECT_EQ(Active("Paying"), 1) << "nobody more while the line is full";
+  EXPECT_EQ(order, (Strings{"start"}));
+  line->room = true;
+  RunFor(1.5);
+  EXPECT_EQ(Active("Paying"), 3);
   EXPECT_EQ(order, (Strings{"start", "complete"}));
 }
 
