@@ -274,6 +274,29 @@ class RunClinicGoal : public Autoplay::Goal {
     double since_ = 0.0;
   };
 
+  // Full hands with nothing in them that has a place to go (its shelf or tray is full):
+  // the lot goes into the trash can, which takes every kind, so the hands are free again.
+  class Discard : public Autoplay::Goal {
+   public:
+    std::string_view name() const override { return "throw away what has no place"; }
+    bool Update(Autoplay& bot) override {
+      Container* carrier = bot.Carrier();
+      const int held = carrier ? carrier->ItemCount() : 0;
+      if (held <= 0) return true;
+      const double now = Time::timeAsDouble();
+      if (held != lastHeld_) {
+        lastHeld_ = held;
+        since_ = now;
+      }
+      return bot.StandAt(kTrashStand) && now - since_ > kBinPatience;
+    }
+
+   private:
+    static constexpr double kBinPatience = 4.0;
+    int lastHeld_ = -1;
+    double since_ = 0.0;
+  };
+
   // Walks the herb garden's spots where herbs stand, picking them up on the way, until the
   // hands are full or no herb is left to pick.
   class Harvest : public Autoplay::Goal {
@@ -358,6 +381,7 @@ class RunClinicGoal : public Autoplay::Goal {
     // Litter the vacuum picked up takes room in the hands: it goes once what belongs
     // elsewhere is delivered (the bin would take that too).
     if (held("Litter") > 0) return std::make_unique<Dump>();
+    if (!carrier->HasStoreSpace()) return std::make_unique<Discard>();
     if (auto buy = Purchase(bot)) return buy;
     if (shop_) {
       if (auto upgrade = Shopping(bot)) return upgrade;

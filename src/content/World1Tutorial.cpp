@@ -110,33 +110,34 @@ void Guidance(SceneBuilder& b, TutorialManager& manager) {
   manager.AreaObjectArrow = Ref<GameObject>(&arrow);
 }
 
-// The card near the top of the screen, under the counters and the level badge: the step's icon, what to do, and a bar with the
-// count so far. It opens with a pop, pulses on progress and shrinks away at the step's
-// end; a tap sends the camera to the step.
+// The card near the top of the screen, between the counters and the level badge and clear
+// of the middle, where a finger goes down to steer (on a wide screen too): the step's
+// icon, what to do, and a bar with the count so far. It opens with a pop, pulses on
+// progress and shrinks away at the step's end; a tap sends the camera to the step.
 void Card(SceneBuilder& b, GameObject& hud) {
   GameObject& panelNode = b.Object("TutorialPanel", {}, &hud);
   GameObject& card = b.Object("TutorialCard", {}, &panelNode);
-  card.AddComponent<RectTransform>().Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -436}, {820, 170});
+  card.AddComponent<RectTransform>().Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-10, -300}, {680, 150});
   Image& back = card.AddComponent<Image>();
   back.sprite = Ref<const Sprite>(IconSprite("RoundPanel"));
   back.color = {1.0f, 0.99f, 0.95f, 0.96f};
   card.AddComponent<Button>();
 
   GameObject& iconNode = b.Object("Icon", {}, &card);
-  iconNode.AddComponent<RectTransform>().Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {128, 128});
+  iconNode.AddComponent<RectTransform>().Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {104, 104});
   Image& icon = iconNode.AddComponent<Image>();
   icon.raycastTarget = false;
 
   GameObject& textNode = b.Object("Description", {}, &card);
-  textNode.AddComponent<RectTransform>().Set({0, 0.45f}, {1, 1}, {0, 0.5f}, {160, -4}, {-180, -8});
+  textNode.AddComponent<RectTransform>().Set({0, 0.45f}, {1, 1}, {0, 0.5f}, {132, -4}, {-150, -8});
   Text& text = textNode.AddComponent<Text>();
-  text.fontSize = 50;
+  text.fontSize = 44;
   text.color = kInk;
   text.alignment = Text::Alignment::MiddleLeft;
   text.raycastTarget = false;
 
   GameObject& barBack = b.Object("BarBack", {}, &card);
-  barBack.AddComponent<RectTransform>().Set({0, 0}, {1, 0.45f}, {0, 0.5f}, {160, 10}, {-300, -36});
+  barBack.AddComponent<RectTransform>().Set({0, 0}, {1, 0.45f}, {0, 0.5f}, {132, 8}, {-260, -30});
   Image& groove = barBack.AddComponent<Image>();
   groove.sprite = Ref<const Sprite>(IconSprite("RoundPanel"));
   groove.color = {0.85f, 0.86f, 0.88f, 1};
@@ -153,7 +154,7 @@ void Card(SceneBuilder& b, GameObject& hud) {
   GameObject& countNode = b.Object("Count", {}, &card);
   countNode.AddComponent<RectTransform>().Set({1, 0}, {1, 0.45f}, {1, 0.5f}, {-20, 10}, {120, 0});
   Text& count = countNode.AddComponent<Text>();
-  count.fontSize = 46;
+  count.fontSize = 44;
   count.color = kInk;
   count.raycastTarget = false;
 

@@ -10,6 +10,8 @@
 #include "core/ScriptableBool.h"
 #include "core/ScriptableEvent.h"
 #include "economy/UnlockableArea.h"
+#include "platform/input/Input.h"
+#include "platform/interface/RectTransform.h"
 #include "platform/interface/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/AssetRegistry.h"
@@ -137,6 +139,33 @@ TEST(World1TutorialTest, ADoneTutorialHoldsNothing) {
   EXPECT_TRUE(world.Shared("TrashSpawnAllowed"));
   EXPECT_TRUE(world.Find("ShopOpenButton")->activeSelf());
   EXPECT_EQ(world.Card(), "");
+}
+
+// The card shows on the screen, tall or wide, clear of the level badge and of the middle
+// of the screen, where a finger goes down to steer (a card there would take the touch and
+// the player could not walk).
+TEST(World1TutorialTest, TheCardLeavesTheMiddleOfTheScreenToTheThumb) {
+  TutorialWorld world({});
+  world.StartPlay();
+  GameObject* card = world.Find("TutorialCard");
+  GameObject* badge = world.Find("LevelBadge");
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(badge, nullptr);
+  ASSERT_TRUE(card->activeInHierarchy());
+  for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1280, 720), glm::ivec2(1080, 1920)}) {
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    Input::SetScreenSize(screen.x, screen.y);
+    world.Seconds(0.05f);
+    const RectTransform::Rect r = card->GetComponent<RectTransform>()->screenRect();
+    const RectTransform::Rect b = badge->GetComponent<RectTransform>()->screenRect();
+    EXPECT_FALSE(r.Contains(0.5f * glm::vec2(screen))) << "the card covers the steering point";
+    EXPECT_GE(r.min.x, 0.0f);
+    EXPECT_GE(r.min.y, 0.0f);
+    EXPECT_LE(r.max.x, static_cast<float>(screen.x));
+    EXPECT_LE(r.max.y, static_cast<float>(screen.y));
+    const bool apart = r.max.x <= b.min.x || b.max.x <= r.min.x || r.max.y <= b.min.y || b.max.y <= r.min.y;
+    EXPECT_TRUE(apart) << "the card lies over the level badge";
+  }
 }
 
 }  // namespace
