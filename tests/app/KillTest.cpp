@@ -94,23 +94,27 @@ long long SavedMoney(const std::map<std::string, std::string>& entries) {
   return money;
 }
 
-// Whether the store file under `data` says `area` is bought, read as any other reader of
-// the file would, while the game runs.
-bool StoreSaysBought(const fs::path& data, const std::string& key) {
+// An int the store file under `data` holds, read as any other reader of the file would,
+// while the game runs; std::nullopt when absent or not an int.
+std::optional<long long> StoredInt(const fs::path& data, const std::string& key) {
   sqlite3* db = nullptr;
-  bool bought = false;
+  std::optional<long long> value;
   if (sqlite3_open_v2((data / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 50);
     sqlite3_stmt* stmt = nullptr;
     const std::string sql = "SELECT value FROM prefs WHERE key = '" + key + "'";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      bought = sqlite3_column_type(stmt, 0) == SQLITE_INTEGER && sqlite3_column_int64(stmt, 0) == 0;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+        sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
+      value = sqlite3_column_int64(stmt, 0);
     }
     sqlite3_finalize(stmt);
   }
   sqlite3_close(db);
-  return bought;
+  return value;
 }
+
+// Whether the store says `key` (a price line of an area) is paid.
+bool StoreSaysBought(const fs::path& data, const std::string& key) { return StoredInt(data, key) == 0; }
 
 // The bot plays a fresh game and is killed right after its first purchase reached the file
 // (or after 20 s of wall time): the next launch finds the area bought and the money it had.
@@ -196,7 +200,7 @@ TEST(KillTest, KillsAtAnyMomentNeverUnbuyAnythingNorLoseMoney) {
 }
 
 // A first play killed while its tenth step ("Get more gauze", nine steps done) runs: the
-// bot's run is stopped (SIGSTOP) as soon as the design events say the ninth step is done,
+// bot's run is stopped (SIGSTOP) as soon as the store file says nine steps are done,
 // checked to be still inside the tenth, then killed. The next launch resumes at that step,
 // with everything the later steps hold still held, and a bot plays the tutorial on from
 // there. The design events of the first run name the steps exactly.
@@ -212,14 +216,15 @@ TEST(KillTest, AFirstPlayKilledInItsTenthStepResumesThere) {
                                    data.string()},
                                   "/dev/null", folder.path() / "err");
     ASSERT_GT(pid, 0);
+    // Nine steps done as the store file says (it is what the next launch reads).
     const auto start = std::chrono::steady_clock::now();
     bool ninthDone = false;
-    while (!ninthDone && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
-      ninthDone = ReadFile(events).find("TutorialStep:9_") != std::string::npos;
+    while (!ninthDone && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+      ninthDone = StoredInt(data, "World_1StepKey").value_or(0) >= 9;
     }
     if (ninthDone) kill(pid, SIGSTOP);
     const std::string seen = ReadFile(events);
-    caught = ninthDone && seen.find("TutorialStep:10_") == std::string::npos;
+    caught = ninthDone && StoredInt(data, "World_1StepKey") == 9 && seen.find("TutorialStep:10_") == std::string::npos;
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
