@@ -246,18 +246,17 @@ class RunClinicGoal : public Autoplay::Goal {
     double since_ = Time::timeAsDouble();
   };
 
-  // Goes to the trash can and stays until the carrier holds no waste and no litter (what the
-  // vacuum took on the way).
+  // Goes to the trash can and stays until the carrier holds none of what it came to throw
+  // away: the waste and the litter (what the vacuum took on the way), or with `everything`
+  // whatever the hands hold (full hands with nothing that has a place to go: its shelf or
+  // tray is full; the can takes every kind).
   class Dump : public Autoplay::Goal {
    public:
-    std::string_view name() const override { return "empty the waste"; }
+    explicit Dump(bool everything = false) : everything_(everything) {}
+    std::string_view name() const override { return everything_ ? "throw away what has no place" : "empty the waste"; }
     bool Update(Autoplay& bot) override {
       Container* carrier = bot.Carrier();
-      int held = 0;
-      for (const char* kind : {"Waste", "Litter"}) {
-        ItemType* type = AssetRegistry::Instance().Find<ItemType>(kind);
-        held += carrier && type ? carrier->getItemCount(type) : 0;
-      }
+      const int held = Held(carrier);
       if (held <= 0) return true;
       const double now = Time::timeAsDouble();
       if (held != lastHeld_) {
@@ -269,30 +268,19 @@ class RunClinicGoal : public Autoplay::Goal {
     }
 
    private:
-    static constexpr double kBinPatience = 4.0;
-    int lastHeld_ = -1;
-    double since_ = 0.0;
-  };
-
-  // Full hands with nothing in them that has a place to go (its shelf or tray is full):
-  // the lot goes into the trash can, which takes every kind, so the hands are free again.
-  class Discard : public Autoplay::Goal {
-   public:
-    std::string_view name() const override { return "throw away what has no place"; }
-    bool Update(Autoplay& bot) override {
-      Container* carrier = bot.Carrier();
-      const int held = carrier ? carrier->ItemCount() : 0;
-      if (held <= 0) return true;
-      const double now = Time::timeAsDouble();
-      if (held != lastHeld_) {
-        lastHeld_ = held;
-        since_ = now;
+    int Held(Container* carrier) const {
+      if (!carrier) return 0;
+      if (everything_) return carrier->ItemCount();
+      int held = 0;
+      for (const char* kind : {"Waste", "Litter"}) {
+        ItemType* type = AssetRegistry::Instance().Find<ItemType>(kind);
+        held += type ? carrier->getItemCount(type) : 0;
       }
-      return bot.StandAt(kTrashStand) && now - since_ > kBinPatience;
+      return held;
     }
 
-   private:
     static constexpr double kBinPatience = 4.0;
+    bool everything_;
     int lastHeld_ = -1;
     double since_ = 0.0;
   };
@@ -381,7 +369,7 @@ class RunClinicGoal : public Autoplay::Goal {
     // Litter the vacuum picked up takes room in the hands: it goes once what belongs
     // elsewhere is delivered (the bin would take that too).
     if (held("Litter") > 0) return std::make_unique<Dump>();
-    if (!carrier->HasStoreSpace()) return std::make_unique<Discard>();
+    if (!carrier->HasStoreSpace()) return std::make_unique<Dump>(true);
     if (auto buy = Purchase(bot)) return buy;
     if (shop_) {
       if (auto upgrade = Shopping(bot)) return upgrade;

@@ -2,42 +2,21 @@
 
 #include <string>
 
-#include "core/ScriptableBool.h"
-#include "tutorial/TutorialStep.h"
+#include "tutorial/SwitchBlock.h"
 
 namespace clinic {
 
-// Holds a shared switch (canSpawn: trash may spawn) off until the step is reached, then turns it on. A step
-// done at an earlier launch is never prepared: its first frame turns the switch on. It is
-// turned on again when the step goes with its scene, as the switch outlives the scene.
-class TrashSpawnBlock : public ComponentOf<TrashSpawnBlock, TutorialStep> {
+// Holds the litter back (canSpawn: trash may spawn) until its step.
+class TrashSpawnBlock : public ComponentOf<TrashSpawnBlock, SwitchBlock> {
  public:
   // Authored.
   ScriptableBool* canSpawn = nullptr;
 
-  TutorialType Type() const override { return TutorialType::None; }
-  glm::vec3 BasePoint() const override { return glm::vec3(0.0f); }
   std::string EventName() const override { return "enable trash"; }
-  glm::vec2 PointerAreaSize() const override { return {0.0f, 0.0f}; }
-  std::pair<int, int> GetProgress() const override { return {0, 0}; }
   std::string Description() const override { return ""; }
-  const Sprite* icon() const override { return nullptr; }
-  bool focus() const override { return false; }
-  float startFocusDelay() const override { return 0.0f; }
-  float focusZoomAmount() const override { return 0.0f; }
-  float focusDuration() const override { return 2.0f; }
-  bool hasUI() const override { return false; }
-
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
 
  protected:
-  void Prepare() override;
-  void Targeted() override;
-
- private:
-  void Set(bool value);
+  ScriptableBool* Switch() const override { return canSpawn; }
 };
 
 }  // namespace clinic

@@ -185,6 +185,13 @@ TEST(EconomyBotTest, ThePatientsPayForTheClinicAndEveryUnitIsAccountedFor) {
   EXPECT_GE(bought, 3) << "the takings paid for an area the starting cash could not";
 }
 
+// Runs frames until the bot has started play (at most twenty seconds); false if it never did.
+bool PlayStarted(World& w, const Autoplay& bot) {
+  const auto starting = [&] { return bot.currentGoal() && bot.currentGoal()->name() == "start the game"; };
+  for (int i = 0; i < 20 * 60 && starting(); ++i) w.engine().Frame(1.0 / 60);
+  return !starting();
+}
+
 // The shop comes back by itself after an upgrade's moment at its machine, after the bot's
 // trip to it has ended: a bot that finds the shop open closes it, through its close button,
 // and goes back to work instead of standing behind the panel for good.
@@ -194,9 +201,7 @@ TEST(EconomyBotTest, AShopFoundOpenIsClosedBeforeTheBotWalksOn) {
   bot.AddGoal(Autoplay::StartGame());
   bot.AddWorld1Business();
   w.Load();
-  const auto starting = [&] { return bot.currentGoal() && bot.currentGoal()->name() == "start the game"; };
-  for (int i = 0; i < 20 * 60 && starting(); ++i) w.engine().Frame(1.0 / 60);
-  ASSERT_FALSE(starting());
+  ASSERT_TRUE(PlayStarted(w, bot));
   for (int i = 0; i < 60; ++i) w.engine().Frame(1.0 / 60);
   ShoppingPanel* panel = ShoppingPanel::Instance.get();
   ASSERT_NE(panel, nullptr);
@@ -220,9 +225,7 @@ TEST(EconomyBotTest, WithACashierHiredTheBotLeavesTheDeskToHer) {
   bot.AddGoal(Autoplay::StartGame());
   bot.AddWorld1Business();
   w.Load();
-  const auto starting = [&] { return bot.currentGoal() && bot.currentGoal()->name() == "start the game"; };
-  for (int i = 0; i < 20 * 60 && starting(); ++i) w.engine().Frame(1.0 / 60);
-  ASSERT_FALSE(starting());
+  ASSERT_TRUE(PlayStarted(w, bot));
   const int paidBefore = CashLedger::patientsPaid();
   GameObject* zone = w.engine().scene().Find("CashierZone");
   ASSERT_NE(zone, nullptr);
