@@ -33,6 +33,9 @@
 #include "core/LoadManager.h"
 #include "core/ParticlePool.h"
 #include "core/ScriptTransformSet.h"
+#include "player/PlayerHelper.h"
+#include "core/ScriptableTransform.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
@@ -177,6 +180,12 @@ void BuildFloorPlan(SceneBuilder& b) {
 CharacterMotor& BuildPlayer(SceneBuilder& b) {
   GameObject& player = b.Object("Player", kPlayerStart);
   player.SetTag("Player");
+  // The player's own guide line: from the feet to an area the money now pays for (the
+  // areas lead it there once the tutorial's line is away).
+  LineRenderer& guide = player.AddComponent<LineRenderer>();
+  guide.width = 0.3f;
+  guide.color = {0.35f, 0.85f, 0.4f, 1.0f};
+  player.AddComponent<PlayerHelper>().targetPoint = &Asset<ScriptableTransform>("PlayerLineTarget");
   Rigidbody& rb = player.AddComponent<Rigidbody>();
   rb.useGravity = false;  // the motor falls by itself while in the air
   rb.constraints = RigidbodyConstraints::FreezeRotation;

@@ -17,6 +17,7 @@
 #include "content/World1Places.h"
 #include "content/World1Pieces.h"
 #include "core/SaveKey_Manual.h"
+#include "core/ScriptableTransform.h"
 #include "economy/AutoCashGenerator.h"
 #include "economy/AutoUnlocker.h"
 #include "economy/CashStack.h"
@@ -28,6 +29,7 @@
 #include "economy/UnlockableArea.h"
 #include "economy/Unlockable_Upgrade.h"
 #include "economy/WorldSwap.h"
+#include "tutorial/SideTutorial_Unlockable.h"
 #include "ui/InventorySlot.h"
 #include "ui/Inventory_UI.h"
 #include "platform/animation/Animation.h"
@@ -374,6 +376,8 @@ UnlockableArea& Area(SceneBuilder& b, GameObject& parent, const AreaSpec& s) {
   area.resource = s.price;
   for (UnlockableArea* dep : s.after) area.dependentAreas.push_back(Ref<UnlockableArea>(dep));
   // A purchase made during play: the camera shows what came, which pops in with a burst.
+  // Outside the tutorial, the player's line leads to this pad once the money pays for it.
+  node.AddComponent<SideTutorial_Unlockable>().playerLine = &Asset<ScriptableTransform>("PlayerLineTarget");
   UnlockMoment& moment = node.AddComponent<UnlockMoment>();
   moment.area = Ref<UnlockableArea>(&area);
   moment.burst = &Template<ParticlePool>("UnlockBurst");

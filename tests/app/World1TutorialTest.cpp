@@ -8,12 +8,15 @@
 
 #include "AppTestSupport.h"
 #include "core/ScriptableBool.h"
+#include "core/ItemType.h"
 #include "core/ScriptableEvent.h"
+#include "core/ScriptableTransform.h"
 #include "economy/UnlockableArea.h"
 #include "platform/input/Input.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/Text.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "production/HoarderTruckFill.h"
@@ -139,6 +142,22 @@ TEST(World1TutorialTest, ADoneTutorialHoldsNothing) {
   EXPECT_TRUE(world.Shared("TrashSpawnAllowed"));
   EXPECT_TRUE(world.Find("ShopOpenButton")->activeSelf());
   EXPECT_EQ(world.Card(), "");
+}
+
+// After the tutorial the player's own line leads to a pad the money pays for.
+TEST(World1TutorialTest, AfterTheTutorialThePlayersLineLeadsToAnAffordablePad) {
+  TutorialWorld world({{std::string(apptest::kTutorialDone), 1}, {"Currency_Cash", 40}});
+  world.StartPlay();
+  const ScriptableTransform* target = AssetRegistry::Instance().Find<ScriptableTransform>("PlayerLineTarget");
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(target->transform(), nullptr) << "no line with 40 in hand and a 20 pad open";
+  const UnlockableArea* area = target->transform()->gameObject().GetComponent<UnlockableArea>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->state(), UnlockAreaState::InProgress);
+  EXPECT_LE(area->LeftAmount(AssetRegistry::Instance().Find<ItemType>("Cash")), 40);
+  const LineRenderer* line = world.Find("Player")->GetComponent<LineRenderer>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->enabled());
 }
 
 // The card shows on the screen, tall or wide, clear of the level badge and of the middle
