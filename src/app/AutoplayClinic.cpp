@@ -387,14 +387,30 @@ class RunClinicGoal : public Autoplay::Goal {
                                 std::min(Count(pills), pillShelf->Max() - Count(pillShelf)), kNotWaiting);
     }
     if (auto plate = DirtyPlate(bot)) return plate;
-    if (!feeder && press && Count(press) <= kMaterialLow && RipeHerbs(bot) > 0) return std::make_unique<Harvest>();
-    if (!feeder && material && Count(material) <= kMaterialLow && Count(gauze) > 0) {
-      return Autoplay::TakeFrom(std::string(places::kGauzePile.name), places::kGauzePile.stand,
-                                material->Max() - Count(material), kNotWaiting);
-    }
-    if (!feeder && mixer && Count(mixer) <= kMaterialLow && Count(vials) > 0) {
-      return Autoplay::TakeFrom(std::string(places::kVialPile.name), places::kVialPile.stand,
-                                mixer->Max() - Count(mixer), kNotWaiting);
+    // Feeding a machine: of those low on material whose output still has room, the one
+    // whose shelf is emptiest (the patients wait at that shelf first).
+    if (!feeder) {
+      ItemHoarder* syrupShelf = FindPile(bot, places::kSyrupShelf.name);
+      std::unique_ptr<Autoplay::Goal> feed;
+      int emptiest = std::numeric_limits<int>::max();
+      const auto consider = [&](bool wanted, const ItemHoarder* onShelf, auto make) {
+        if (!wanted || Count(onShelf) >= emptiest) return;
+        emptiest = Count(onShelf);
+        feed = make();
+      };
+      consider(material && Count(material) <= kMaterialLow && Count(gauze) > 0 && product && product->HasSpace(), shelf,
+               [&] {
+                 return Autoplay::TakeFrom(std::string(places::kGauzePile.name), places::kGauzePile.stand,
+                                           material->Max() - Count(material), kNotWaiting);
+               });
+      consider(press && Count(press) <= kMaterialLow && RipeHerbs(bot) > 0 && pills && pills->HasSpace(), pillShelf,
+               [] { return std::unique_ptr<Autoplay::Goal>(std::make_unique<Harvest>()); });
+      consider(mixer && Count(mixer) <= kMaterialLow && Count(vials) > 0 && syrupShelf && syrupShelf->HasSpace(),
+               syrupShelf, [&] {
+                 return Autoplay::TakeFrom(std::string(places::kVialPile.name), places::kVialPile.stand,
+                                           mixer->Max() - Count(mixer), kNotWaiting);
+               });
+      if (feed) return feed;
     }
     if (!stocker && shelf && shelf->HasSpace() && Count(product) > 0) {
       return Autoplay::TakeFrom(std::string(places::kBandageProduct.name), places::kBandageProduct.stand, kUntilFull,
