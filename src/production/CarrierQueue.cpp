@@ -38,7 +38,10 @@ void CarrierQueue::Start() {
 
 void CarrierQueue::Enter(Container& carrier) {
   // A second shape of a carrier already here adds nothing.
-  if (inQueueContainer_ == &carrier || (serving() && served_ == &carrier)) return;
+  for (const Ref<Container>& c : inside_) {
+    if (c == &carrier) return;
+  }
+  inside_.push_back(Ref<Container>(&carrier));
   if (serving()) {
     inQueueContainer_ = Ref<Container>(&carrier);
     return;
@@ -47,33 +50,56 @@ void CarrierQueue::Enter(Container& carrier) {
 }
 
 void CarrierQueue::Leave(Container& carrier) {
-  if (inQueueContainer_ == &carrier) {
-    inQueueContainer_.Reset();
-    return;
-  }
+  std::erase_if(inside_, [&](const Ref<Container>& c) { return !c || c == &carrier; });
+  const bool wasServed = served_ == &carrier;
+  if (inQueueContainer_ == &carrier) inQueueContainer_.Reset();
+  if (!wasServed) return;  // not served: nothing to end
   StopRoutine(currentPick_);
   served_.Reset();
-  Ref<Container> next = std::exchange(inQueueContainer_, {});
-  if (Container* c = next.get()) currentPick_ = StartRoutine(Serve(Ref<Container>(c)));
+  ServeNext();
+}
+
+Container* CarrierQueue::Next() const {
+  if (Present(inQueueContainer_)) return inQueueContainer_.get();
+  for (const Ref<Container>& c : inside_) {
+    if (Present(c) && c != served_.get()) return c.get();
+  }
+  return nullptr;
+}
+
+void CarrierQueue::ServeNext() {
+  Container* next = Next();
+  inQueueContainer_.Reset();
+  if (next) currentPick_ = StartRoutine(Serve(Ref<Container>(next)));
+}
+
+void CarrierQueue::Requeue() {
+  Ref<Container> idle = served_;
+  std::erase_if(inside_, [&](const Ref<Container>& c) { return c == idle; });
+  inside_.push_back(idle);
+  Container* next = Next();
+  inQueueContainer_.Reset();
+  served_ = Ref<Container>(next);
 }
 
 void CarrierQueue::OnDisable() {
   StopRoutine(currentPick_);
   served_.Reset();
   inQueueContainer_.Reset();
+  inside_.clear();
 }
 
 Routine CarrierQueue::Serve(Ref<Container> carrier) {
   served_ = carrier;
   for (;;) {
     if (!Present(served_)) {
-      served_ = std::exchange(inQueueContainer_, {});
-      if (!Present(served_)) {
-        served_.Reset();
-        co_return;
-      }
+      std::erase_if(inside_, [&](const Ref<Container>& c) { return !Present(c); });
+      Container* next = Next();
+      inQueueContainer_.Reset();
+      served_ = Ref<Container>(next);
+      if (!next) co_return;
     }
-    Transfer(*served_);
+    if (!Transfer(*served_) && Next()) Requeue();
     co_await WaitSeconds{Interval()};
   }
 }

@@ -14,14 +14,15 @@ void HoarderEmptier::Awake() {
 
 bool HoarderEmptier::Accepts(const Container& carrier) const { return !playerOnly || carrier.IsPickupAllowed; }
 
-void HoarderEmptier::Transfer(Container& carrier) {
+bool HoarderEmptier::Transfer(Container& carrier) {
   ItemHoarder* pile = hoarder.get();
-  if (!pile || !pile->hasItem(1) || !carrier.CanPick(pile->type)) return;
+  if (!pile || !pile->hasItem(1) || !carrier.CanPick(pile->type)) return false;
   ItemTransfer* item = pile->UseItem();
-  if (!item) return;
+  if (!item) return false;
   // The carrier had room a moment ago; should it refuse after all, the item goes back
   // onto the pile where it lay.
   if (!carrier.PickItem(*item, pile->type) && !pile->AddItem(*item, false)) item->gameObject().SetActive(false);
+  return true;
 }
 
 }  // namespace clinic

@@ -23,7 +23,7 @@ class HoarderEmptier : public ComponentOf<HoarderEmptier, CarrierQueue> {
 
  protected:
   bool Accepts(const Container& carrier) const override;
-  void Transfer(Container& carrier) override;
+  bool Transfer(Container& carrier) override;
   float Interval() const override { return emptyRate; }
 };
 

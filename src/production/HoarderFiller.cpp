@@ -12,15 +12,16 @@ namespace clinic {
 
 void HoarderFiller::Awake() { hoarder = Ref<ItemHoarder>(GetComponent<ItemHoarder>()); }
 
-void HoarderFiller::Transfer(Container& carrier) {
+bool HoarderFiller::Transfer(Container& carrier) {
   ItemHoarder* pile = hoarder.get();
-  if (!pile || !pile->HasSpace() || !carrier.inventory() || !carrier.inventory()->Has(pile->type, 1)) return;
+  if (!pile || !pile->HasSpace() || !carrier.inventory() || !carrier.inventory()->Has(pile->type, 1)) return false;
   ItemTransfer* item = carrier.GetItem(pile->type);
-  if (!item) return;
+  if (!item) return false;
   item->transform().SetParent(nullptr, true);
   // The pile had room a moment ago; should it refuse after all, the visual goes home
   // rather than lying about.
   if (!pile->AddItem(*item, true, 1.0f)) item->gameObject().SetActive(false);
+  return true;
 }
 
 }  // namespace clinic

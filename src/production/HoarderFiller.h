@@ -20,7 +20,7 @@ class HoarderFiller : public ComponentOf<HoarderFiller, CarrierQueue> {
   void Awake() override;
 
  protected:
-  void Transfer(Container& carrier) override;
+  bool Transfer(Container& carrier) override;
   float Interval() const override { return fillRate; }
 };
 

@@ -83,6 +83,25 @@ TEST_F(CarrierZoneTest, FillerMovesOneItemOnEntryThenOnePerInterval) {
   EXPECT_EQ(pile->ItemCount(), 6);
 }
 
+// A worker idling in a shelf's zone with nothing the shelf takes never keeps the player
+// waiting: it makes way, and is served again once it brings something.
+TEST_F(CarrierZoneTest, AnIdleCarrierMakesWayForOneTheZoneCanServe) {
+  HoarderFiller& filler = MakeZone<HoarderFiller>(8);
+  Load(a, *herb, 2);  // nothing of the pile's kind
+  WalkTo(a, kInside);
+  RunFor(0.5);
+  EXPECT_EQ(filler.servedContainer(), a.container);
+  Load(b, *gauze, 3);
+  WalkTo(b, kInside);
+  RunFor(3 * kRate + 0.5);
+  EXPECT_EQ(Carried(b, *gauze), 0) << "served though the idle one is still inside";
+  EXPECT_EQ(pile->ItemCount(), 3);
+  Load(a, *gauze, 2);
+  RunFor(4 * kRate + 0.5);
+  EXPECT_EQ(Carried(a, *gauze), 0) << "the idle one, back with the kind, is served again";
+  EXPECT_EQ(pile->ItemCount(), 5);
+}
+
 TEST_F(CarrierZoneTest, FillerWaitsAtAFullPileUntilSpaceFreesUp) {
   MakeZone<HoarderFiller>(2);
   Load(a, *gauze, 4);
@@ -122,8 +141,9 @@ TEST_F(CarrierZoneTest, EmptierHandsOutOnePerIntervalWhileTheCarrierHasRoom) {
   EXPECT_FALSE(emptier.serving());
 }
 
-// The carrier queue: one served, one waiting. The cases walk A, B and W in and out of a
-// filler in order; each carrier holds plenty of the kind, so whoever loses items is served.
+// The carrier queue: one served, one waiting, and nobody inside forgotten. The cases walk
+// A, B and W in and out of a filler in order; each carrier holds plenty of the kind, so
+// whoever loses items is served.
 struct QueueStep {
   char who;  // 'A', 'B' or 'W'
   bool enters;
@@ -141,8 +161,12 @@ TEST_F(CarrierZoneTest, OneCarrierIsServedWhileOneWaits) {
        {{'A', true, 'A', '-'}, {'B', true, 'A', 'B'}, {'A', false, 'B', '-'}, {'B', false, '-', '-'}}},
       {"the waiting one leaving lets the first go on",
        {{'A', true, 'A', '-'}, {'B', true, 'A', 'B'}, {'B', false, 'A', '-'}, {'A', false, '-', '-'}}},
-      {"a third takes the waiting place; the replaced one leaving ends the service and starts the third",
-       {{'A', true, 'A', '-'}, {'B', true, 'A', 'B'}, {'W', true, 'A', 'W'}, {'B', false, 'W', '-'}}},
+      {"a third takes the waiting place; the replaced one leaving changes nothing for the others",
+       {{'A', true, 'A', '-'}, {'B', true, 'A', 'B'}, {'W', true, 'A', 'W'}, {'B', false, 'A', 'W'},
+        {'A', false, 'W', '-'}}},
+      {"the replaced one still inside is served after the waiting one, not forgotten",
+       {{'A', true, 'A', '-'}, {'B', true, 'A', 'B'}, {'W', true, 'A', 'W'}, {'A', false, 'W', '-'},
+        {'W', false, 'B', '-'}, {'B', false, '-', '-'}}},
       {"coming in again changes nothing",
        {{'A', true, 'A', '-'}, {'B', true, 'A', 'B'}, {'A', true, 'A', 'B'}, {'B', true, 'A', 'B'}}},
   };
@@ -151,7 +175,11 @@ TEST_F(CarrierZoneTest, OneCarrierIsServedWhileOneWaits) {
     engine.scene().Clear();
     HoarderFiller& filler = MakeZone<HoarderFiller>(100);
     auto carrier = [&](char who) -> Carrier& { return who == 'A' ? a : who == 'B' ? b : w; };
-    for (char who : {'A', 'B', 'W'}) Load(carrier(who), *gauze, 10);
+    // Enough that nobody runs out (an empty carrier would make way for the next).
+    for (char who : {'A', 'B', 'W'}) {
+      carrier(who).container->capacity->SetValue(40);
+      Load(carrier(who), *gauze, 40);
+    }
 
     for (const QueueStep& step : c.steps) {
       if (step.enters) {
