@@ -36,7 +36,7 @@ using Save = std::vector<std::pair<std::string, int>>;
 // A save in which every area of world 1 is bought (each price line paid off) and the intro
 // has been seen: the whole clinic stands, its four workers hired.
 Save EverythingBought() {
-  Save save{{"SeenIntro", 1}};
+  Save save{{"SeenIntro", 1}, {"World_1TutorialKey", 1}};  // who bought it all has done the tutorial
   for (const content::AreaTuning& a : content::kAreas) {
     for (const content::PriceLine& line : a.price) {
       if (!line.kind.empty()) save.emplace_back("World_1" + std::string(a.id) + std::string(line.kind), 0);
@@ -49,7 +49,7 @@ Save EverythingBought() {
 // save (empty unless told), the game's seed.
 class World1 {
  public:
-  explicit World1(bool bot, bool business = false, const Save& save = {}) {
+  explicit World1(bool bot, const Save& save = {}) {
     Statics::ResetAll();
     for (const auto& [key, value] : save) store_->SetInt(key, value);
     Prefs::SetStore(store_.get());
@@ -58,10 +58,7 @@ class World1 {
     engine_ = std::make_unique<Engine>();
     engine_->SetSceneList(content::SceneList());
     if (bot) {
-      Autoplay& autoplay = engine_->Subsystem<Autoplay>();
-      autoplay.AddWorld1Tour();
-      autoplay.AddWorld1Economy();
-      if (business) autoplay.AddWorld1Business();
+      engine_->Subsystem<Autoplay>().AddWorld1Play();  // as --autoplay plays
     }
     loaded_ = engine_->LoadScene(engine_->SceneIndexOf("World_1"));
   }
@@ -161,7 +158,7 @@ void BM_World1StaffedHeadlessFrames(benchmark::State& state) {
   Staffing staffing;
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = std::make_unique<World1>(bot, bot, EverythingBought());
+    auto world = std::make_unique<World1>(bot, EverythingBought());
     if (!world->loaded()) {
       state.SkipWithError("no scene World_1");
       return;
@@ -206,8 +203,7 @@ void BM_World1WindowedFrames(benchmark::State& state) {
   Staffing staffing;
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = busy == 2 ? std::make_unique<World1>(true, true, EverythingBought())
-                           : std::make_unique<World1>(true, busy != 0);
+    auto world = busy == 2 ? std::make_unique<World1>(true, EverythingBought()) : std::make_unique<World1>(true);
     if (!world->loaded()) {
       state.SkipWithError("no scene World_1");
       return;

@@ -127,9 +127,7 @@ bool SetUpSession(Engine& engine, const AppOptions& options, uint64_t seed,
   if (options.overview) engine.Subsystem<OverviewCamera>();
   if (options.autoplay) {
     Autoplay& bot = engine.Subsystem<Autoplay>();
-    bot.AddWorld1Tour();
-    bot.AddGoal(Autoplay::FollowTutorial());
-    bot.AddWorld1Business();
+    bot.AddWorld1Play();
   }
   if (!options.recordFile.empty()) {
     tools.recorder = &engine.Subsystem<InputRecorder>();

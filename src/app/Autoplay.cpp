@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "camera/DragTutorial.h"
 #include "content/Tuning.h"
 #include "content/World1Places.h"
+#include "customers/BehaviourManager.h"
 #include "economy/CashStack.h"
 #include "economy/ResourceCollector.h"
 #include "economy/UnlockableArea.h"
@@ -22,6 +24,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/interface/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "player/PlayerController.h"
@@ -272,6 +275,12 @@ void Autoplay::AddWorld1Economy() {
   AddGoal(BuyArea("Area_WardA"));
 }
 
+void Autoplay::AddWorld1Play() {
+  AddWorld1Tour();
+  AddGoal(FollowTutorial());
+  AddWorld1Business();
+}
+
 void Autoplay::AddWorld1Business() {
   AddGoal(RunClinic({"Area_Cashier", "Area_Donation", "Area_Waiting1", "Area_WardB", "Area_Stocker", "Area_Cleaner",
                      "Area_Plants", "Area_SyrupLine", "Area_Carrier"}));
@@ -336,6 +345,22 @@ glm::vec2 Autoplay::DragFor(const glm::vec3& direction, const glm::quat& cameraR
 void Autoplay::Tap(glm::vec2 screen) {
   StopWalking();
   script_.Tap(screen);
+}
+
+bool Autoplay::TapOn(const GameObject& o) {
+  const RectTransform* rect = o.GetComponent<RectTransform>();
+  if (!rect || !o.activeInHierarchy()) return false;
+  Tap(rect->screenRect().center());
+  return true;
+}
+
+int Autoplay::PatientsWaitingToPay() {
+  int n = 0;
+  for (BehaviourManager* patient : engine().scene().FindObjectsOfType<BehaviourManager>()) {
+    const Transform* bubble = patient->transform().Find("PayBubble");
+    n += bubble && bubble->gameObject().activeInHierarchy() ? 1 : 0;
+  }
+  return n;
 }
 
 void Autoplay::StopWalking() {

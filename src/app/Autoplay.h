@@ -115,6 +115,9 @@ class Autoplay : public EngineSubsystem {
   // Then run the clinic on the cash it earns (RunClinic), buying the areas that need no
   // further production line.
   void AddWorld1Business();
+  // World 1 as `--autoplay` plays it: the tour, the first play's tutorial (met at once
+  // when it was done before), then the business.
+  void AddWorld1Play();
 
   size_t goalCount() const { return goals_.size(); }
   size_t goalsDone() const { return current_; }
@@ -134,6 +137,11 @@ class Autoplay : public EngineSubsystem {
   bool PlayerSteerable();
   // A touch and release within one frame.
   void Tap(glm::vec2 screen);
+  // A tap in the middle of the widget `o`; false (no tap) while it is hidden or has no
+  // rectangle.
+  bool TapOn(const GameObject& o);
+  // Patients with the cash bubble over their head, as the screen shows them.
+  int PatientsWaitingToPay();
   // Walks toward `target` along the nav-mesh; call it every frame while walking.
   void WalkTo(const glm::vec3& target);
   // Lifts the finger.

@@ -70,11 +70,7 @@ class PayGlance {
     constexpr uint64_t kGlanceFrames = 15;
     const uint64_t now = Time::frameCount();
     if (glanced_ && now - at_ < kGlanceFrames) return count_;
-    count_ = 0;
-    for (BehaviourManager* patient : bot.engine().scene().FindObjectsOfType<BehaviourManager>()) {
-      const Transform* bubble = patient->transform().Find("PayBubble");
-      count_ += bubble && bubble->gameObject().activeInHierarchy() ? 1 : 0;
-    }
+    count_ = bot.PatientsWaitingToPay();
     glanced_ = true;
     at_ = now;
     return count_;
@@ -137,7 +133,7 @@ class ShopGoal : public Autoplay::Goal {
         const ShopButton* button = ShopRow(row_);
         stage_ = Stage::Close;
         if (!button || !button->BuyBtn) return false;
-        TapOn(bot, button->BuyBtn->gameObject());
+        bot.TapOn(button->BuyBtn->gameObject());
         return false;
       }
       case Stage::Close:
@@ -154,13 +150,7 @@ class ShopGoal : public Autoplay::Goal {
 
   static bool TapOn(Autoplay& bot, const std::string& name) {
     GameObject* o = bot.engine().scene().Find(name);
-    return o && TapOn(bot, *o);
-  }
-  static bool TapOn(Autoplay& bot, GameObject& o) {
-    const RectTransform* rect = o.GetComponent<RectTransform>();
-    if (!rect || !o.activeInHierarchy()) return false;
-    bot.Tap(rect->screenRect().center());
-    return true;
+    return o && bot.TapOn(*o);
   }
 
   std::string row_;

@@ -13,9 +13,10 @@
 
 #include "app/Autoplay.h"
 #include "content/World1Places.h"
+#include "activities/TrashCan.h"
 #include "core/Inventory.h"
-#include "customers/BehaviourManager.h"
 #include "core/ItemType.h"
+#include "customers/Reception.h"
 #include "economy/CashStack.h"
 #include "economy/ShopButton.h"
 #include "economy/UnlockableArea.h"
@@ -57,7 +58,7 @@ struct Place {
   std::string name;  // the pile's or the pad's object
 };
 
-std::vector<Place> Places() {
+std::vector<Place> Places(Autoplay& bot) {
   std::vector<Place> out;
   for (const places::PilePlace* p : {&places::kGauzePile, &places::kBandageMaterial, &places::kBandageProduct,
                                      &places::kBandageShelf, &places::kPillMaterial, &places::kPillProduct,
@@ -74,25 +75,20 @@ std::vector<Place> Places() {
     const glm::vec3 pad = area->content->transform().position();
     out.push_back({Place::Kind::Pad, area->transform().position(), pad, area->gameObject().name()});
   }
-  out.push_back({Place::Kind::Trash, {3.0f, 0.0f, -11.0f}, {3.0f, 0.0f, -9.9f}, "TrashCan"});
-  // The check-out desk's cashier post and its cash mat.
-  out.push_back({Place::Kind::Stand, {9.0f, 0.0f, -11.0f}, {8.6f, 0.0f, -11.0f}, "CheckOutDesk"});
+  // The trash can and the check-out desk, each at the spot where one stands to use it.
+  Scene& scene = bot.engine().scene();
+  if (GameObject* o = scene.Find("TrashCan"); const TrashCan* can = o ? o->GetComponent<TrashCan>() : nullptr) {
+    out.push_back({Place::Kind::Trash, Flat(can->StandPos()), Flat(can->StandPos()), "TrashCan"});
+  }
+  if (GameObject* o = scene.Find("CheckOutDesk"); const Reception* desk = o ? o->GetComponent<Reception>() : nullptr) {
+    out.push_back({Place::Kind::Stand, Flat(desk->WorkerStandPos()), Flat(desk->WorkerStandPos()), "CheckOutDesk"});
+  }
   for (const auto& stack : CashStack::All()) {
     if (!stack || !stack->isActiveAndEnabled()) continue;
     const glm::vec3 mat = Flat(stack->CenterPoint());
     out.push_back({Place::Kind::Stand, mat, mat, stack->gameObject().name()});
   }
   return out;
-}
-
-// Patients with the cash bubble over their head.
-int WaitingToPay(Autoplay& bot) {
-  int n = 0;
-  for (BehaviourManager* patient : bot.engine().scene().FindObjectsOfType<BehaviourManager>()) {
-    const Transform* bubble = patient->transform().Find("PayBubble");
-    n += bubble && bubble->gameObject().activeInHierarchy() ? 1 : 0;
-  }
-  return n;
 }
 
 class FollowTutorialGoal : public Autoplay::Goal {
@@ -156,7 +152,7 @@ class FollowTutorialGoal : public Autoplay::Goal {
     }
     glm::vec3 shown;
     if (!Shown(manager, shown)) return;
-    const std::vector<Place> places = Places();
+    const std::vector<Place> places = Places(bot);
     const Place* best = nullptr;
     float bestDistance = kNear;
     for (const Place& p : places) {
@@ -198,7 +194,7 @@ class FollowTutorialGoal : public Autoplay::Goal {
         // The desk while somebody wants to pay; a cash mat while cash lies on it.
         GameObject* o = bot.engine().scene().Find(p.name);
         if (const CashStack* stack = o ? o->GetComponent<CashStack>() : nullptr) return stack->CashAmount() > 0;
-        return WaitingToPay(bot) > 0;
+        return bot.PatientsWaitingToPay() > 0;
       }
       case Place::Kind::Trash: {
         const AssetRegistry& r = AssetRegistry::Instance();

@@ -78,6 +78,9 @@ class ShopButton : public ComponentOf<ShopButton> {
   int NextLevelGemCost() const;
   bool CanBuyWithCash() const;
   bool CanBuyWithGems() const;
+  // The next level is for sale (available, not the last) and the wallet pays for it now,
+  // in cash or in gems.
+  bool CanBuyNow() const { return !IsMaxed() && IsAvailable() && (CanBuyWithCash() || CanBuyWithGems()); }
   std::string LevelText() const;
 
   static void DeclareMethods(MethodTable& m) {

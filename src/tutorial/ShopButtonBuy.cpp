@@ -33,8 +33,7 @@ void ShopButtonBuy::Targeted() {
 
 void ShopButtonBuy::UpdateCloseButton() {
   const ShopButton* upgrade = targetButton.get();
-  const bool payable =
-      upgrade && !upgrade->IsMaxed() && upgrade->IsAvailable() && (upgrade->CanBuyWithCash() || upgrade->CanBuyWithGems());
+  const bool payable = upgrade && upgrade->CanBuyNow();
   if (Button* close = closeBtn.get()) close->gameObject().SetActive(!(waiting_ && current() && payable));
 }
 

@@ -54,8 +54,7 @@ void ShopButton_Tutorial::StartTutorial() {
 
 void ShopButton_Tutorial::UpdateCloseButton() {
   const ShopButton* upgrade = targetUpgrade.get();
-  const bool payable =
-      upgrade && !upgrade->IsMaxed() && upgrade->IsAvailable() && (upgrade->CanBuyWithCash() || upgrade->CanBuyWithGems());
+  const bool payable = upgrade && upgrade->CanBuyNow();
   if (Button* close = closeBtn.get()) close->gameObject().SetActive(!(waiting_ && current() && payable));
 }
 
